@@ -52,31 +52,32 @@ WindowSettings ReadWindowSettings(const platform::SettingsStore& store) {
 }
 
 bool WriteWindowSettings(platform::SettingsStore& store, const WindowSettings& s) {
-    bool all = true;
-    auto save = [&](const QString& key, const QString& value) {
-        if (!store.SaveSetting(kSection, key, value)) {
-            all = false;
-            qWarning().noquote() << "Не удалось сохранить настройку" << key << ":"
-                                 << store.lastError();
-        }
+    std::vector<std::pair<QString, std::optional<QString>>> values;
+    const auto save = [&](const char* key, const QString& value) {
+        values.emplace_back(QString::fromLatin1(key), value);
     };
     if (s.top && s.left) {
-        save(QStringLiteral("Top"), QString::number(*s.top));
-        save(QStringLiteral("Left"), QString::number(*s.left));
+        save("Top", QString::number(*s.top));
+        save("Left", QString::number(*s.left));
     }
-    save(QStringLiteral("InTray"), BoolText(s.inTray));
-    save(QStringLiteral("Category"), QString::number(s.category));
-    save(QStringLiteral("Zam"), BoolText(s.zam));
+    save("InTray", BoolText(s.inTray));
+    save("Category", QString::number(s.category));
+    save("Zam", BoolText(s.zam));
     if (s.color >= 0) {
-        save(QStringLiteral("Color"), QString::number(s.color));
+        save("Color", QString::number(s.color));
     }
-    save(QStringLiteral("CustomColor"), BoolText(s.customColor));
-    save(QStringLiteral("ColorValue"), QString::number(s.colorValue));
-    save(QStringLiteral("FontSize"), QString::number(s.fontSize));
-    save(QStringLiteral("ToTray"), BoolText(s.toTray));
-    save(QStringLiteral("Ecliptic"), BoolText(s.ecliptic));
-    save(QStringLiteral("WineMode"), BoolText(s.wineMode));
-    return all;
+    save("CustomColor", BoolText(s.customColor));
+    save("ColorValue", QString::number(s.colorValue));
+    save("FontSize", QString::number(s.fontSize));
+    save("ToTray", BoolText(s.toTray));
+    save("Ecliptic", BoolText(s.ecliptic));
+    save("WineMode", BoolText(s.wineMode));
+    // One rewrite of the file for all of them.
+    if (!store.SaveSettings(kSection, values)) {
+        qWarning().noquote() << QStringLiteral("Настройки не сохранены: %1").arg(store.lastError());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace noctiva::app

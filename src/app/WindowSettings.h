@@ -27,8 +27,9 @@ struct WindowSettings {
 };
 
 WindowSettings ReadWindowSettings(const platform::SettingsStore& store);
-// Writes every key; "Top"/"Left" only when set, "Color" only when not -1.
-// Returns false when one of the writes did not reach the disk.
+// Writes every key in one rewrite of the file; "Top"/"Left" only when set,
+// "Color" only when not -1. False (and one line on stderr) when the file was
+// not changed; store.lastError() then tells why.
 bool WriteWindowSettings(platform::SettingsStore& store, const WindowSettings& s);
 
 }  // namespace noctiva::app

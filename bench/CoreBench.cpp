@@ -41,7 +41,7 @@ void FullSignSearch(benchmark::State& state) {
     const core::DateSerial from = core::SerialFromCivil(2009, 12, 1, 18, 30);
     size_t found = 0;
     for (auto _ : state) {
-        const auto dates = core::FindDates(from, 1, 1, 5, 1);
+        const auto dates = core::FindDates(from, core::SearchMode::Sign, 1, 5, 1);
         found = dates.size();
         benchmark::DoNotOptimize(found);
     }

@@ -270,7 +270,7 @@ int Run(const Options& o, std::ostream& out) {
             throw BadInput("the command search needs --from");
         }
         const core::DateSerial start = ParseInstant("--from", from->second);
-        const int mode = static_cast<int>(RequiredInteger(o, "--mode", 0, 3));
+        const auto mode = static_cast<core::SearchMode>(RequiredInteger(o, "--mode", 0, 3));
         const int md1 = static_cast<int>(OptionalInteger(o, "--lunar-day", 0, 31, 1));
         const int z1 = static_cast<int>(OptionalInteger(o, "--sign", 1, 12, 1));
         const int md2 = static_cast<int>(OptionalInteger(o, "--last-lunar-day", 0, 31, 1));

@@ -9,6 +9,9 @@ namespace noctiva::core {
 
 namespace {
 
+// 2π to eleven decimals, the value the illumination has always been computed with.
+constexpr double kTwoPi = 6.28318530718;
+
 Lunation StartEstimate(DateSerial ut) {
     const double n = RoundHalfEven(ut - kLunationEpoch);
     return static_cast<Lunation>(RoundHalfEven(n / kSynodicMonth));
@@ -33,17 +36,30 @@ Lunation LunationOf(DateSerial ut) {
     }
 }
 
+double AgeIn(Lunation lunation, DateSerial ut) {
+    return SerialToJulianDay(ut) - PhaseInstant(lunation, 0);
+}
+
 double MoonAge(DateSerial ut) {
-    return SerialToJulianDay(ut) - PhaseInstant(LunationOf(ut), 0);
+    return AgeIn(LunationOf(ut), ut);
+}
+
+float PhaseAngleOfAge(double ageDays) {
+    return static_cast<float>(ageDays * 360 / kSynodicMonth);
 }
 
 float PhaseAngle(DateSerial ut) {
-    return static_cast<float>(MoonAge(ut) * 360 / kSynodicMonth);
+    return PhaseAngleOfAge(MoonAge(ut));
+}
+
+float IlluminationOfAge(double ageDays) {
+    // The illuminated fraction (1 - cos i) / 2 with the phase angle i taken as
+    // the age's share of a mean synodic month, in percent.
+    return static_cast<float>((1 - std::cos(ageDays * kTwoPi / kSynodicMonth)) / 2 * 100);
 }
 
 float Illumination(DateSerial ut) {
-    const double age = MoonAge(ut);
-    return static_cast<float>((1 - std::cos(age * 6.28318530718 / kSynodicMonth)) / 2 * 100);
+    return IlluminationOfAge(MoonAge(ut));
 }
 
 double LunarDayFromAge(double age) {
@@ -51,48 +67,51 @@ double LunarDayFromAge(double age) {
     return day < 1 ? 1 : day;
 }
 
-int16_t WaxWane(DateSerial ut) {
+WaxWaneCode WaxWaneIn(Lunation lunation, DateSerial ut) {
     if (!IsValidLunarDate(ut)) {
-        return 0;
+        return kWaxWaneNotAccepted;
     }
-    const Lunation L = LunationOf(ut);
-    const DateSerial full = JulianDayToSerial(PhaseInstant(L, 2));
-    const DateSerial last = JulianDayToSerial(PhaseInstant(L, 3));
-    return (ut >= last || ut >= full) ? 4 : 2;
+    const DateSerial full = EventOf(lunation, 2);
+    const DateSerial last = EventOf(lunation, 3);
+    return (ut >= last || ut >= full) ? kWaning : kWaxing;
+}
+
+WaxWaneCode WaxWane(DateSerial ut) {
+    // Checked before the search: an instant that is not accepted has no lunation.
+    if (!IsValidLunarDate(ut)) {
+        return kWaxWaneNotAccepted;
+    }
+    return WaxWaneIn(LunationOf(ut), ut);
+}
+
+DateSerial EventOf(Lunation lunation, Quarter quarter) {
+    return JulianDayToSerial(PhaseInstant(lunation, quarter));
+}
+
+DateSerial NextEventIn(Lunation lunation, Quarter quarter, DateSerial ut) {
+    const DateSerial r = EventOf(lunation, quarter);
+    return r > ut ? r : EventOf(lunation + 1, quarter);
+}
+
+DateSerial PreviousEventIn(Lunation lunation, Quarter quarter, DateSerial ut) {
+    const DateSerial r = EventOf(lunation, quarter);
+    return r < ut ? r : EventOf(lunation - 1, quarter);
 }
 
 DateSerial PreviousNewMoon(DateSerial ut) {
-    return JulianDayToSerial(PhaseInstant(LunationOf(ut), 0));
+    return EventOf(LunationOf(ut), 0);
 }
-
-namespace {
-
-DateSerial NextEvent(DateSerial ut, Quarter quarter) {
-    const Lunation L = LunationOf(ut);
-    const DateSerial r = JulianDayToSerial(PhaseInstant(L, quarter));
-    if (r > ut) {
-        return r;
-    }
-    return JulianDayToSerial(PhaseInstant(L + 1, quarter));
-}
-
-}  // namespace
 
 DateSerial NextNewMoon(DateSerial ut) {
-    return NextEvent(ut, 0);
+    return NextEventIn(LunationOf(ut), 0, ut);
 }
 
 DateSerial NextFullMoon(DateSerial ut) {
-    return NextEvent(ut, 2);
+    return NextEventIn(LunationOf(ut), 2, ut);
 }
 
 DateSerial PreviousFullMoon(DateSerial ut, const ZoneSource& zone) {
-    const Lunation L = LunationOf(ut);
-    DateSerial r = JulianDayToSerial(PhaseInstant(L, 2));
-    if (!(r < ut)) {
-        r = JulianDayToSerial(PhaseInstant(L - 1, 2));
-    }
-    return UTToLocal(r, zone);
+    return UTToLocal(PreviousEventIn(LunationOf(ut), 2, ut), zone);
 }
 
 DateSerial DateOnly(DateSerial d) {
@@ -100,40 +119,48 @@ DateSerial DateOnly(DateSerial d) {
     return SerialFromCivil(c.year, c.month, c.day);
 }
 
-int16_t PhaseClass(DateSerial ut) {
-    int16_t a = WaxWane(ut);
+DayPhase DayPhaseOf(DateSerial ut, WaxWaneCode waxWane, Lunation lunationOfDayBefore) {
+    const DateSerial dayBefore = ut - 1;
     const DateSerial day = DateOnly(ut);
-    if (DateOnly(NextFullMoon(ut - 1)) == day) {
-        a = 3;
+    // A day without an event has the code of its waxing or waning.
+    DayPhase phase{static_cast<PhaseClassCode>(waxWane), 0};
+    const DateSerial full = NextEventIn(lunationOfDayBefore, 2, dayBefore);
+    if (DateOnly(full) == day) {
+        phase = {kFullMoonDay, full};
     }
-    if (DateOnly(NextNewMoon(ut - 1)) == day) {
-        return 1;
+    const DateSerial fresh = NextEventIn(lunationOfDayBefore, 0, dayBefore);
+    if (DateOnly(fresh) == day) {
+        phase = {kNewMoonDay, fresh};
     }
-    return a;
+    return phase;
+}
+
+DayPhase DayPhaseOf(DateSerial ut) {
+    return DayPhaseOf(ut, WaxWane(ut), LunationOf(ut - 1));
+}
+
+std::string PhaseTextOf(const DayPhase& phase, const TimeConverter& conv) {
+    switch (phase.phaseClass) {
+        case kWaxingDay:
+            return "Растущая";
+        case kWaningDay:
+            return "Убывающая";
+        case kFullMoonDay:
+            return "Полнолуние\r\n" + FormatDateTime(conv.UTToLocal(phase.event));
+        case kNewMoonDay:
+            return "Новолуние\r\n" + FormatDateTime(conv.UTToLocal(phase.event));
+        case kNoPhaseClass:
+            break;
+    }
+    return "";
+}
+
+PhaseClassCode PhaseClass(DateSerial ut) {
+    return DayPhaseOf(ut).phaseClass;
 }
 
 std::string PhaseText(DateSerial ut, const ZoneSource& zone) {
-    std::string text;
-    switch (WaxWane(ut)) {
-        case 2:
-            text = "Растущая";
-            break;
-        case 4:
-            text = "Убывающая";
-            break;
-        default:
-            break;
-    }
-    const DateSerial day = DateOnly(ut);
-    const DateSerial full = NextFullMoon(ut - 1);
-    if (DateOnly(full) == day) {
-        text = "Полнолуние\r\n" + FormatDateTime(UTToLocal(full, zone));
-    }
-    const DateSerial fresh = NextNewMoon(ut - 1);
-    if (DateOnly(fresh) == day) {
-        text = "Новолуние\r\n" + FormatDateTime(UTToLocal(fresh, zone));
-    }
-    return text;
+    return PhaseTextOf(DayPhaseOf(ut), TimeConverter(zone));
 }
 
 Lunation LunationCursor::Locate(DateSerial ut) {

@@ -14,75 +14,41 @@ std::string VisibilityText(float illumination) {
     return "Видимость Луны: " + std::to_string(VisiblePercent(illumination)) + " %";
 }
 
-std::array<std::string, 5> DescriptionPages(int lunarDay, int sign, int phaseClass, int quality,
-                                            int vn) {
+std::array<std::string, 5> DescriptionPages(int lunarDay, int sign, PhaseClassCode phaseClass,
+                                            int quality, RiseFallCode vn) {
     return {"md_" + ZeroPad(lunarDay, 2) + ".htm", "z_" + ZeroPad(sign, 2) + ".htm",
             "f_" + ZeroPad(phaseClass, 2) + ".htm", "q_" + ZeroPad(quality, 2) + ".htm",
             "vn_" + ZeroPad(vn, 2) + ".htm"};
 }
 
-namespace {
-
-// The phase instant of a lunation as a serial (0 outside the accepted range).
-DateSerial EventOf(Lunation L, Quarter q) {
-    return JulianDayToSerial(PhaseInstant(L, q));
-}
-
-// The first event of a quarter strictly after ut, given ut's lunation.
-DateSerial NextEventIn(Lunation L, Quarter q, DateSerial ut) {
-    const DateSerial r = EventOf(L, q);
-    return r > ut ? r : EventOf(L + 1, q);
-}
-
-}  // namespace
-
 DayReport ComputeDayReport(DateSerial local, const ZoneSource& zone) {
-    // The same values as MoonAge, WaxWane, PhaseClass, PhaseText and the four
-    // event operations, with the lunation of the instant (and of the instant a
-    // day earlier, for the events of the calendar day) searched once each
-    // instead of once per operation.
+    // The operations of Lunation.h given the lunation of the instant (and of
+    // the instant a day earlier, for the events of the calendar day), each
+    // searched once instead of once per value.
     const TimeConverter conv(zone);
     DayReport r;
     r.local = local;
     r.ut = conv.LocalToUT(local);
     const Lunation L = LunationOf(r.ut);
-    const JulianDay start = PhaseInstant(L, 0);
-    r.age = SerialToJulianDay(r.ut) - start;
+    r.age = AgeIn(L, r.ut);
     r.lunarDay = static_cast<int>(LunarDayFromAge(r.age));
-    const double longitude = MoonLongitude(r.ut);
-    r.sign = SignOfLongitude(longitude);
-    r.phaseAngle = static_cast<float>(r.age * 360 / kSynodicMonth);
-    r.illumination =
-        static_cast<float>((1 - std::cos(r.age * 6.28318530718 / kSynodicMonth)) / 2 * 100);
+    r.phaseAngle = PhaseAngleOfAge(r.age);
+    r.illumination = IlluminationOfAge(r.age);
     r.visibilityText = VisibilityText(r.illumination);
 
-    const DateSerial full = EventOf(L, 2);
-    if (IsValidLunarDate(r.ut)) {
-        r.waxWane = (r.ut >= EventOf(L, 3) || r.ut >= full) ? 4 : 2;
-    }
-    // Events that fall on the Universal Time calendar day of the instant.
-    const DateSerial dayBefore = r.ut - 1;
-    const Lunation Lb = LunationOf(dayBefore);
-    const DateSerial day = DateOnly(r.ut);
-    const DateSerial fullOfDay = NextEventIn(Lb, 2, dayBefore);
-    const DateSerial newOfDay = NextEventIn(Lb, 0, dayBefore);
-    r.phaseClass = r.waxWane;
-    r.phaseText = r.waxWane == 2 ? "Растущая" : r.waxWane == 4 ? "Убывающая" : "";
-    if (DateOnly(fullOfDay) == day) {
-        r.phaseClass = 3;
-        r.phaseText = "Полнолуние\r\n" + FormatDateTime(conv.UTToLocal(fullOfDay));
-    }
-    if (DateOnly(newOfDay) == day) {
-        r.phaseClass = 1;
-        r.phaseText = "Новолуние\r\n" + FormatDateTime(conv.UTToLocal(newOfDay));
-    }
+    r.waxWane = WaxWaneIn(L, r.ut);
+    const DayPhase phase = DayPhaseOf(r.ut, r.waxWane, LunationOf(r.ut - 1));
+    r.phaseClass = phase.phaseClass;
+    r.phaseText = PhaseTextOf(phase, conv);
 
-    const DateSerial previousNew = JulianDayToSerial(start);
-    r.prevNewMoon = conv.UTToLocal(previousNew);
-    r.nextNewMoon = conv.UTToLocal(previousNew > r.ut ? previousNew : EventOf(L + 1, 0));
-    r.prevFullMoon = conv.UTToLocal(full < r.ut ? full : EventOf(L - 1, 2));
+    r.prevNewMoon = conv.UTToLocal(EventOf(L, 0));
+    r.nextNewMoon = conv.UTToLocal(NextEventIn(L, 0, r.ut));
+    r.prevFullMoon = conv.UTToLocal(PreviousEventIn(L, 2, r.ut));
     r.nextFullMoon = conv.UTToLocal(NextEventIn(L, 2, r.ut));
+
+    const double longitude = MoonLongitude(r.ut);
     r.longitude = static_cast<float>(longitude);
+    r.sign = SignOfLongitude(longitude);
     r.positionText = PositionTextOfLongitude(longitude);
     r.quality = DayQuality(r.sign);
     r.qualityText = DayQualityText(r.sign);
@@ -163,19 +129,18 @@ MonthGrid ComputeMonthGrid(int year, int month, const ZoneSource& zone) {
     return grid;
 }
 
-bool SearchMatches(int mode, const LunarDayAndSign& v, int md1, int z1, int md2) {
+bool SearchMatches(SearchMode mode, const LunarDayAndSign& v, int md1, int z1, int md2) {
     switch (mode) {
-        case 0:
+        case SearchMode::LunarDay:
             return v.lunarDay == md1;
-        case 1:
+        case SearchMode::Sign:
             return v.sign == z1;
-        case 2:
+        case SearchMode::LunarDayAndSign:
             return v.lunarDay == md1 && v.sign == z1;
-        case 3:
+        case SearchMode::PeriodAndSign:
             return md1 <= v.lunarDay && v.lunarDay <= md2 && v.sign == z1;
-        default:
-            return false;
     }
+    return false;
 }
 
 DateSerial MaxSearchDate() {
@@ -186,7 +151,7 @@ int SearchStepCount(DateSerial fromLocal) {
     return static_cast<int>(RoundHalfEven(MaxSearchDate() - fromLocal));
 }
 
-std::vector<DateSerial> FindDates(DateSerial fromLocal, int mode, int md1, int z1, int md2,
+std::vector<DateSerial> FindDates(DateSerial fromLocal, SearchMode mode, int md1, int z1, int md2,
                                   const ZoneSource& zone) {
     std::vector<DateSerial> found;
     LunarProbe probe(zone);

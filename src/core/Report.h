@@ -20,8 +20,8 @@ struct DayReport {
     float phaseAngle = 0;
     float illumination = 0;
     std::string visibilityText;  // "Видимость Луны: 99 %"
-    int waxWane = 0;
-    int phaseClass = 0;
+    WaxWaneCode waxWane = kWaxWaneNotAccepted;
+    PhaseClassCode phaseClass = kNoPhaseClass;
     std::string phaseText;  // lines joined by CR LF
     // Events in local time.
     DateSerial prevNewMoon = 0;
@@ -33,7 +33,7 @@ struct DayReport {
     std::string positionText;
     int quality = 0;
     std::string qualityText;
-    int vn = 0;                        // 1 rising, 2 falling
+    RiseFallCode vn{};                 // rising or falling; 0 before a report
     std::string riseText;              // "Восходящая" or "Нисходящая"
     std::array<std::string, 5> pages;  // description pages: "md_05.htm", "z_12.htm", ...
     std::string trayTip;               // five lines joined by CR LF
@@ -45,8 +45,8 @@ DayReport ComputeDayReport(DateSerial local, const ZoneSource& zone = TheSystemZ
 // The whole part of the visibility times 1.008, so that 99.206 % and more read 100.
 int VisiblePercent(float illumination);
 std::string VisibilityText(float illumination);
-std::array<std::string, 5> DescriptionPages(int lunarDay, int sign, int phaseClass, int quality,
-                                            int vn);
+std::array<std::string, 5> DescriptionPages(int lunarDay, int sign, PhaseClassCode phaseClass,
+                                            int quality, RiseFallCode vn);
 
 struct MonthCell {
     int day = 0;       // 0 for a cell without a day
@@ -72,7 +72,13 @@ MonthCell ComputeMonthCell(int year, int month, int day, const TimeConverter& co
 MonthGrid ComputeMonthGrid(int year, int month, const ZoneSource& zone = TheSystemZone());
 
 // --- Date search -------------------------------------------------------------
-enum class SearchMode { LunarDay = 0, Sign = 1, LunarDayAndSign = 2, PeriodAndSign = 3 };
+// What a date must have to be found, with the mode numbers of the command line.
+enum class SearchMode {
+    LunarDay = 0,         // the lunar day md1
+    Sign = 1,             // the sign z1
+    LunarDayAndSign = 2,  // the lunar day md1 in the sign z1
+    PeriodAndSign = 3,    // a lunar day from md1 to md2 in the sign z1
+};
 
 struct LunarDayAndSign {
     int lunarDay = 0;
@@ -93,13 +99,15 @@ class LunarProbe {
     LunationCursor cursor_;
 };
 
-bool SearchMatches(int mode, const LunarDayAndSign& v, int md1, int z1, int md2);
+// Whether a date's lunar day and sign match a search; md1 and md2 lunar days,
+// z1 a sign. A mode outside the four matches nothing.
+bool SearchMatches(SearchMode mode, const LunarDayAndSign& v, int md1, int z1, int md2);
 // The last date the window can show: 31 December 2100 00:00.
 DateSerial MaxSearchDate();
 // Whole days from the selected instant to the last date, halves to even.
 int SearchStepCount(DateSerial fromLocal);
 // Every date found from the day after fromLocal, at its time of day, to the end.
-std::vector<DateSerial> FindDates(DateSerial fromLocal, int mode, int md1, int z1, int md2,
+std::vector<DateSerial> FindDates(DateSerial fromLocal, SearchMode mode, int md1, int z1, int md2,
                                   const ZoneSource& zone = TheSystemZone());
 
 }  // namespace noctiva::core

@@ -106,12 +106,12 @@ std::string DayQualityText(int sign) {
     return std::string("День ") + kQualityWords[DayQuality(sign)];
 }
 
-int RisingOrFalling(int sign) {
-    return sign >= 4 && sign <= 9 ? 2 : 1;
+RiseFallCode RisingOrFalling(int sign) {
+    return sign >= 4 && sign <= 9 ? kFalling : kRising;
 }
 
 std::string RiseText(int sign) {
-    return RisingOrFalling(sign) == 2 ? "Нисходящая" : "Восходящая";
+    return RisingOrFalling(sign) == kFalling ? "Нисходящая" : "Восходящая";
 }
 
 std::string ZeroPad(int32_t value, int16_t width) {

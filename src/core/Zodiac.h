@@ -28,9 +28,15 @@ inline int SignGlyphCode(int sign) {
 // 1 warmth, 2 light, 3 cold, 4 water; 0 outside 1..12.
 int16_t DayQuality(int sign);
 std::string DayQualityText(int sign);
+// Rising or falling Moon, with the codes the program has always used (the
+// "vn_01.htm" and "vn_02.htm" description pages).
+enum RiseFallCode : int16_t {
+    kRising = 1,
+    kFalling = 2,
+};
 // The Moon rises through the signs from Capricorn to Gemini and falls from
-// Cancer to Sagittarius: 1 rising, 2 falling.
-int RisingOrFalling(int sign);
+// Cancer to Sagittarius.
+RiseFallCode RisingOrFalling(int sign);
 std::string RiseText(int sign);
 
 std::string ZeroPad(int32_t value, int16_t width);

@@ -137,7 +137,8 @@ TEST(Search, MatchesByMode) {
         {3, 12, 5, 10, false}, {4, 12, 5, 12, false}, {-1, 12, 5, 12, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SearchMatches(c.mode, v, c.md1, c.z1, c.md2), c.match) << c.mode << " " << c.md1;
+        EXPECT_EQ(SearchMatches(static_cast<SearchMode>(c.mode), v, c.md1, c.z1, c.md2), c.match)
+            << c.mode << " " << c.md1;
     }
 }
 
@@ -148,12 +149,13 @@ TEST(Search, StepCountRoundsTheTimeOfDay) {
     EXPECT_EQ(morning + SearchStepCount(morning), At(2100, 12, 31, 11));
     EXPECT_EQ(evening + SearchStepCount(evening), At(2100, 12, 30, 13));
     EXPECT_EQ(SearchStepCount(At(2100, 12, 31, 10)), 0);
-    EXPECT_TRUE(FindDates(At(2100, 12, 31, 10), 1, 1, 1, 1, kMoscow).empty());
+    EXPECT_TRUE(FindDates(At(2100, 12, 31, 10), SearchMode::Sign, 1, 1, 1, kMoscow).empty());
 }
 
 TEST(Search, FindsTheDatesOfThePlainAlgorithm) {
     const DateSerial from = At(2097, 6, 1, 18, 30);
-    for (int mode : {0, 1, 2, 3}) {
+    for (SearchMode mode : {SearchMode::LunarDay, SearchMode::Sign, SearchMode::LunarDayAndSign,
+                            SearchMode::PeriodAndSign}) {
         const std::vector<DateSerial> found = FindDates(from, mode, 12, 5, 20, kMoscow);
         std::vector<DateSerial> expected;
         for (int i = 1; i <= SearchStepCount(from); ++i) {
@@ -163,12 +165,12 @@ TEST(Search, FindsTheDatesOfThePlainAlgorithm) {
                 expected.push_back(from + i);
             }
         }
-        EXPECT_EQ(found, expected) << mode;
-        EXPECT_FALSE(found.empty()) << mode;
+        EXPECT_EQ(found, expected) << static_cast<int>(mode);
+        EXPECT_FALSE(found.empty()) << static_cast<int>(mode);
     }
     // Lunar days 0 and 31 never occur.
-    EXPECT_TRUE(FindDates(from, 0, 0, 1, 1, kMoscow).empty());
-    EXPECT_TRUE(FindDates(from, 0, 31, 1, 1, kMoscow).empty());
+    EXPECT_TRUE(FindDates(from, SearchMode::LunarDay, 0, 1, 1, kMoscow).empty());
+    EXPECT_TRUE(FindDates(from, SearchMode::LunarDay, 31, 1, 1, kMoscow).empty());
 }
 
 }  // namespace

@@ -8,13 +8,33 @@
 
 #include "notes/FormDesc.h"
 #include "notes/NoteStore.h"
+#include "platform/SafeFile.h"
 #include "platform/SettingsStore.h"
+
+#include <cerrno>
 
 using namespace noctiva::notes;
 using noctiva::core::SerialFromCivil;
 using noctiva::platform::SettingsStore;
 
 namespace {
+
+// A disk that takes a few bytes of a new file and then is full.
+class FullDisk : public noctiva::platform::FileLayer {
+  public:
+    ssize_t Write(int fd, const char* data, size_t size) override {
+        if (budget_ == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        size = std::min(size, budget_);
+        budget_ -= size;
+        return FileLayer::Write(fd, data, size);
+    }
+
+  private:
+    size_t budget_ = 40;
+};
 
 const EditorColours kColours{QColor(0xE0, 0xE8, 0xF0), QColor(0x30, 0x40, 0x50),
                              QColor(0xFF, 0xD0, 0x80)};
@@ -199,6 +219,31 @@ class EditorTest : public QObject {
         // The user can still give up.
         click(*editor, "Label1");
         QVERIFY(!editor->isVisible());
+    }
+
+    // A full disk: the editor keeps the text and says so; the note stored
+    // before stays exactly as it was.
+    void fullDiskKeepsTheEditorOpen() {
+        SettingsStore settings(iniPath());
+        NoteStore store(settings);
+        QVERIFY(store.WriteNote(dec9_, QStringLiteral("старая заметка")));
+        QFile file(iniPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        FullDisk disk;
+        settings.setFileLayer(&disk);
+        auto editor = open(store, dec9_);
+        textBox(*editor)->setPlainText(QStringLiteral("новая, длинная заметка"));
+        click(*editor, "Label18");
+        QVERIFY(editor->isVisible());
+        QCOMPARE(textBox(*editor)->toPlainText(), QStringLiteral("новая, длинная заметка"));
+        QVERIFY2(editor->errorText().contains(QStringLiteral("недостаточно места на диске")),
+                 qPrintable(editor->errorText()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(store.ReadNote(dec9_), QStringLiteral("старая заметка"));
     }
 
     void hoverFrame() {

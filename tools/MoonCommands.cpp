@@ -1,14 +1,18 @@
 #include "MoonCommands.h"
 
+#include <algorithm>
+#include <charconv>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "core/DateText.h"
 #include "core/Report.h"
+#include "core/ZoneCheck.h"
 
 namespace noctiva::tools {
 
@@ -20,7 +24,12 @@ constexpr const char* kUsage =
     "usage: noctiva-moon [--json] [--utc-offset MINUTES] report [--at YYYY-MM-DDTHH:MM[:SS]]\n"
     "       noctiva-moon [--json] [--utc-offset MINUTES] month --year Y --month M\n"
     "       noctiva-moon [--json] [--utc-offset MINUTES] search --from YYYY-MM-DDTHH:MM[:SS]\n"
-    "                    --mode 0..3 [--lunar-day N] [--sign N] [--last-lunar-day N]\n";
+    "                    --mode 0..3 [--lunar-day N] [--sign N] [--last-lunar-day N]\n"
+    "       noctiva-moon -h | --help\n"
+    "Times are local: in the system zone, or MINUTES east of Greenwich (-1440 to 1440).\n"
+    "Each option is given at most once. Numbers are digits with an optional + or -\n"
+    "in front and nothing else, no spaces.\n"
+    "Exit status: 0 done, 2 bad input (one line on stderr), 1 any other failure.\n";
 
 struct BadInput : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -42,22 +51,64 @@ const std::map<std::string, std::vector<std::string>>& CommandOptions() {
     return options;
 }
 
-long ParseInteger(const std::string& option, const std::string& text) {
-    size_t used = 0;
+bool IsOption(const std::string& a) {
+    return a.size() > 1 && a[0] == '-';
+}
+
+bool IsCommandOption(const std::string& command, const std::string& a) {
+    const auto it = CommandOptions().find(command);
+    return it != CommandOptions().end() &&
+           std::find(it->second.begin(), it->second.end(), a) != it->second.end();
+}
+
+bool TakesValue(const std::string& a) {
+    if (a == "--utc-offset") {
+        return true;
+    }
+    for (const auto& [command, options] : CommandOptions()) {
+        if (IsCommandOption(command, a)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// -h or --help anywhere as an option, not as the value of another option.
+bool AsksForHelp(const std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-h" || args[i] == "--help") {
+            return true;
+        }
+        if (TakesValue(args[i])) {
+            ++i;
+        }
+    }
+    return false;
+}
+
+// Every number is an optional sign and decimal digits, nothing else.
+long ParseInteger(const std::string& option, const std::string& text, long lo, long hi) {
+    const size_t first = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const bool digits =
+        text.size() > first &&
+        std::all_of(text.begin() + first, text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits) {
+        throw BadInput("option " + option +
+                       " needs a whole number (digits with an optional + or - in front), got '" +
+                       text + "'");
+    }
     long v = 0;
-    try {
-        v = std::stol(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
+    const auto [end, ec] = std::from_chars(text.data() + first, text.data() + text.size(), v);
+    if (ec != std::errc() || v < lo || v > hi) {
+        throw BadInput("option " + option + " must lie between " + std::to_string(lo) + " and " +
+                       std::to_string(hi) + ", got " + text);
     }
-    if (used == 0 || used != text.size()) {
-        throw BadInput("option " + option + " needs a whole number, got '" + text + "'");
-    }
-    return v;
+    return text[0] == '-' ? -v : v;
 }
 
 Options ParseArgs(const std::vector<std::string>& args) {
     Options o;
+    std::set<std::string> seen;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::string {
@@ -66,35 +117,33 @@ Options ParseArgs(const std::vector<std::string>& args) {
             }
             return args[++i];
         };
-        if (a == "--json") {
-            o.json = true;
-        } else if (a == "--utc-offset") {
-            const long m = ParseInteger(a, value());
-            if (m < -24 * 60 || m > 24 * 60) {
-                throw BadInput("--utc-offset must lie between -1440 and 1440 minutes");
+        if (!IsOption(a)) {
+            if (!o.command.empty()) {
+                throw BadInput("unexpected argument '" + a + "'");
             }
-            o.utcOffset = static_cast<int>(m);
-        } else if (a == "-h" || a == "--help") {
-            o.command = "help";
-        } else if (a.rfind("--", 0) == 0) {
-            if (o.command.empty()) {
-                throw BadInput("unknown option " + a + " (the command comes first)");
-            }
-            const auto& allowed = CommandOptions().at(o.command);
-            if (std::find(allowed.begin(), allowed.end(), a) == allowed.end()) {
-                throw BadInput("unknown option " + a + " for the command " + o.command);
-            }
-            if (o.values.count(a) != 0) {
-                throw BadInput("option " + a + " given twice");
-            }
-            o.values[a] = value();
-        } else if (o.command.empty()) {
             if (CommandOptions().count(a) == 0) {
                 throw BadInput("unknown command '" + a + "' (report, month or search)");
             }
             o.command = a;
+            continue;
+        }
+        if (a != "--json" && !TakesValue(a)) {
+            throw BadInput("unknown option " + a);
+        }
+        if (a != "--json" && a != "--utc-offset" && !IsCommandOption(o.command, a)) {
+            throw BadInput(o.command.empty()
+                               ? "option " + a + " belongs after its command"
+                               : "unknown option " + a + " for the command " + o.command);
+        }
+        if (!seen.insert(a).second) {
+            throw BadInput("option " + a + " given twice");
+        }
+        if (a == "--json") {
+            o.json = true;
+        } else if (a == "--utc-offset") {
+            o.utcOffset = static_cast<int>(ParseInteger(a, value(), -24 * 60, 24 * 60));
         } else {
-            throw BadInput("unexpected argument '" + a + "'");
+            o.values[a] = value();
         }
     }
     if (o.command.empty()) {
@@ -125,12 +174,7 @@ long RequiredInteger(const Options& o, const std::string& option, long lo, long 
     if (it == o.values.end()) {
         throw BadInput("the command " + o.command + " needs " + option);
     }
-    const long v = ParseInteger(option, it->second);
-    if (v < lo || v > hi) {
-        throw BadInput("option " + option + " must lie between " + std::to_string(lo) + " and " +
-                       std::to_string(hi) + ", got " + it->second);
-    }
-    return v;
+    return ParseInteger(option, it->second, lo, hi);
 }
 
 long OptionalInteger(const Options& o, const std::string& option, long lo, long hi, long def) {
@@ -248,34 +292,50 @@ void PrintMonth(int year, int month, const core::MonthGrid& g, bool json, std::o
     }
 }
 
-int Run(const Options& o, std::ostream& out) {
-    std::unique_ptr<core::FixedZone> fixed;
-    if (o.utcOffset) {
-        fixed = std::make_unique<core::FixedZone>(core::FixedZone::EastOfGreenwich(*o.utcOffset));
-    }
-    const core::ZoneSource& zone = fixed ? *fixed : core::TheSystemZone();
+// A command with every input checked.
+struct Request {
+    std::optional<core::DateSerial> at;  // report: the instant; search: the start
+    int year = 0;
+    int month = 0;
+    core::SearchMode mode = core::SearchMode::LunarDay;
+    int md1 = 1;
+    int z1 = 1;
+    int md2 = 1;
+};
 
+Request CheckInputs(const Options& o) {
+    Request r;
     if (o.command == "report") {
         const auto at = o.values.find("--at");
-        const core::DateSerial local =
-            at != o.values.end() ? ParseInstant("--at", at->second) : NowLocal(zone);
-        PrintReport(core::ComputeDayReport(local, zone), o.json, out);
+        if (at != o.values.end()) {
+            r.at = ParseInstant("--at", at->second);
+        }
     } else if (o.command == "month") {
-        const int year = static_cast<int>(RequiredInteger(o, "--year", kFirstYear, kLastYear));
-        const int month = static_cast<int>(RequiredInteger(o, "--month", 1, 12));
-        PrintMonth(year, month, core::ComputeMonthGrid(year, month, zone), o.json, out);
+        r.year = static_cast<int>(RequiredInteger(o, "--year", kFirstYear, kLastYear));
+        r.month = static_cast<int>(RequiredInteger(o, "--month", 1, 12));
     } else {
         const auto from = o.values.find("--from");
         if (from == o.values.end()) {
             throw BadInput("the command search needs --from");
         }
-        const core::DateSerial start = ParseInstant("--from", from->second);
-        const auto mode = static_cast<core::SearchMode>(RequiredInteger(o, "--mode", 0, 3));
-        const int md1 = static_cast<int>(OptionalInteger(o, "--lunar-day", 0, 31, 1));
-        const int z1 = static_cast<int>(OptionalInteger(o, "--sign", 1, 12, 1));
-        const int md2 = static_cast<int>(OptionalInteger(o, "--last-lunar-day", 0, 31, 1));
+        r.at = ParseInstant("--from", from->second);
+        r.mode = static_cast<core::SearchMode>(RequiredInteger(o, "--mode", 0, 3));
+        r.md1 = static_cast<int>(OptionalInteger(o, "--lunar-day", 0, 31, 1));
+        r.z1 = static_cast<int>(OptionalInteger(o, "--sign", 1, 12, 1));
+        r.md2 = static_cast<int>(OptionalInteger(o, "--last-lunar-day", 0, 31, 1));
+    }
+    return r;
+}
+
+void Run(const Options& o, const Request& r, const core::ZoneSource& zone, std::ostream& out) {
+    if (o.command == "report") {
+        const core::DateSerial local = r.at ? *r.at : NowLocal(zone);
+        PrintReport(core::ComputeDayReport(local, zone), o.json, out);
+    } else if (o.command == "month") {
+        PrintMonth(r.year, r.month, core::ComputeMonthGrid(r.year, r.month, zone), o.json, out);
+    } else {
         const std::vector<core::DateSerial> dates =
-            core::FindDates(start, mode, md1, z1, md2, zone);
+            core::FindDates(*r.at, r.mode, r.md1, r.z1, r.md2, zone);
         if (o.json) {
             nlohmann::ordered_json j;
             std::vector<std::string> texts;
@@ -292,24 +352,34 @@ int Run(const Options& o, std::ostream& out) {
             out << "Найдено дат: " << dates.size() << "\n";
         }
     }
-    return 0;
 }
 
 }  // namespace
 
-int RunMoonTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunMoonTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const std::string& zoneWarning) {
+    // Arguments are echoed escaped: a bad one must not reach the terminal raw.
     try {
-        const Options o = ParseArgs(args);
-        if (o.command == "help") {
+        if (AsksForHelp(args)) {
             out << kUsage;
             return 0;
         }
-        return Run(o, out);
+        const Options o = ParseArgs(args);
+        const Request r = CheckInputs(o);
+        std::unique_ptr<core::FixedZone> fixed;
+        if (o.utcOffset) {
+            fixed =
+                std::make_unique<core::FixedZone>(core::FixedZone::EastOfGreenwich(*o.utcOffset));
+        } else if (!zoneWarning.empty()) {
+            err << "noctiva-moon: warning: " << zoneWarning << "\n";  // escaped already
+        }
+        Run(o, r, fixed ? *fixed : core::TheSystemZone(), out);
+        return 0;
     } catch (const BadInput& e) {
-        err << "noctiva-moon: " << e.what() << "\n";
+        err << "noctiva-moon: " << core::EscapeControls(e.what()) << "\n";
         return 2;
     } catch (const std::exception& e) {
-        err << "noctiva-moon: " << e.what() << "\n";
+        err << "noctiva-moon: " << core::EscapeControls(e.what()) << "\n";
         return 1;
     }
 }

@@ -8,7 +8,11 @@
 namespace noctiva::tools {
 
 // Runs the tool with the arguments after the program name. Returns the exit
-// status: 0 done, 2 bad input (one line on err).
-int RunMoonTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// status: 0 done (also for -h or --help), 2 bad input (one line on err), 1
+// any other failure. zoneWarning, one escaped line as core::ZoneWarning gives
+// it, goes to err once before the results when the command reads the system
+// zone.
+int RunMoonTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const std::string& zoneWarning = {});
 
 }  // namespace noctiva::tools

@@ -1,0 +1,26 @@
+#pragma once
+// A check of the TZ variable. The C library reads a TZ value that names no
+// zone it can load as Universal Time without a word, so the programs warn.
+
+#include <string>
+#include <string_view>
+
+namespace noctiva::core {
+
+// The warning for a TZ value (nullptr when unset) that gives Universal Time
+// only because nothing in it can be read: one leading ':' dropped, no zone
+// file at that absolute path or under the zone folder (tzdir, or the system's
+// zone folder when tzdir is nullptr or empty), and no rule that starts like
+// "MSK-3" or "<+03>-3". Empty when the value is fine, unset, empty or ":".
+// One line, plain English, the value escaped and named.
+std::string ZoneWarning(const char* tz, const char* tzdir);
+
+// ZoneWarning for this process's TZ and TZDIR.
+std::string SystemZoneWarning();
+
+// The text with control characters (below 0x20, 0x7f, U+0080 to U+009F) and
+// bytes that are not UTF-8 written as escapes (\n, \r, \t, \x1b, \xff) and
+// backslashes doubled, so that it prints as one harmless line.
+std::string EscapeControls(std::string_view text);
+
+}  // namespace noctiva::core

@@ -12,6 +12,8 @@ namespace {
 // 2π to eleven decimals, the value the illumination has always been computed with.
 constexpr double kTwoPi = 6.28318530718;
 
+// The lunation of an instant from the mean month, right or one too high as a
+// rule; the search below corrects it. Both roundings take halves to even.
 Lunation StartEstimate(DateSerial ut) {
     const double n = RoundHalfEven(ut - kLunationEpoch);
     return static_cast<Lunation>(RoundHalfEven(n / kSynodicMonth));

@@ -12,11 +12,16 @@
 
 namespace noctiva::core {
 
-// Mean synodic month of the start estimate, the phase angle and the illumination.
+// The mean synodic month (new moon to new moon) in days, for the start
+// estimate of the lunation search, the phase angle and the illumination. The
+// phase series has its own, more precise value.
 inline constexpr double kSynodicMonth = 29.530589;
-// The new moon that begins lunation 0, as a Universal Time serial.
+// The new moon that begins lunation 0, 18 December 1922 12:20:09, as a
+// Universal Time serial (PhaseInstant(0, 0) to the second).
 inline constexpr double kLunationEpoch = 8388.51399305556;
-// Added to an instant before it is compared with new-moon instants (about half a second).
+// Added to an instant before it is compared with new-moon instants: half of
+// 0.00001158 days (one second), so an instant less than half a second before a
+// new moon already belongs to the new lunation.
 inline constexpr double kSearchOffset = 0.00001158 / 2;
 
 // Waxing or waning Moon, with the codes the program has always used (they

@@ -13,25 +13,27 @@
 namespace noctiva::core {
 
 struct DayReport {
-    DateSerial local = 0;  // the reported local instant
-    DateSerial ut = 0;     // the same instant in Universal Time
-    double age = 0;
-    int lunarDay = 0;
-    float phaseAngle = 0;
-    float illumination = 0;
+    DateSerial local = 0;        // the reported local instant
+    DateSerial ut = 0;           // the same instant in Universal Time
+    double age = 0;              // the Moon's age in days since its lunation's new moon
+    int lunarDay = 0;            // 1 to 30
+    float phaseAngle = 0;        // degrees, 0 at the new moon (PhaseAngle)
+    float illumination = 0;      // illuminated part of the disc in percent, 0 to 100
     std::string visibilityText;  // "Видимость Луны: 99 %"
     WaxWaneCode waxWane = kWaxWaneNotAccepted;
-    PhaseClassCode phaseClass = kNoPhaseClass;
-    std::string phaseText;  // lines joined by CR LF
+    PhaseClassCode phaseClass = kNoPhaseClass;  // of the instant's Universal Time calendar day
+    std::string phaseText;                      // lines joined by CR LF
     // Events in local time.
     DateSerial prevNewMoon = 0;
     DateSerial nextNewMoon = 0;
     DateSerial prevFullMoon = 0;
     DateSerial nextFullMoon = 0;
-    float longitude = 0;  // single precision, for the ecliptic display
-    int sign = 0;
-    std::string positionText;
-    int quality = 0;
+    // Degrees of the ecliptic of date, 0 up to below 360, in single precision
+    // for the ecliptic display (sign and position text use the double).
+    float longitude = 0;
+    int sign = 0;              // 1 Aries to 12 Pisces
+    std::string positionText;  // "13° 59' Стрельца"
+    int quality = 0;           // 1 warmth, 2 light, 3 cold, 4 water
     std::string qualityText;
     RiseFallCode vn{};                 // rising or falling; 0 before a report
     std::string riseText;              // "Восходящая" or "Нисходящая"

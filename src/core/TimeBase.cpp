@@ -9,8 +9,10 @@ namespace noctiva::core {
 
 namespace {
 
-constexpr double kLowestSerial = -657435.0;      // exclusive
-constexpr double kHighestSerial = 2958466.0;     // exclusive
+// The serial range, both ends excluded: 31 December 99 and 1 January 10000
+// (so 1 January 100 00:00 to 31 December 9999 23:59:59.999 are dates).
+constexpr double kLowestSerial = -657435.0;
+constexpr double kHighestSerial = 2958466.0;
 constexpr int64_t kSerialEpochFromUnix = 25569;  // days from 30.12.1899 to 01.01.1970
 constexpr double kSecondsPerDay = 86400.0;
 
@@ -237,6 +239,10 @@ DateSerial NowUniversal() {
 
 // --- Julian Days ---------------------------------------------------------
 
+// Julian Day 2415018.5 is serial 0 (30 December 1899 00:00). A serial day
+// before -115858 (15 October 1582, the first Gregorian day) is a Julian-
+// calendar date, whose instant lies 10 days after the Gregorian date of the
+// same label: hence 2415028 there instead of 2415018.
 JulianDay SerialToJulianDay(DateSerial d) {
     if (d >= 0) {
         return d + 2415018.5;
@@ -253,14 +259,28 @@ DateSerial JulianDayToSerial(JulianDay jd) {
     if (!IsValidJulianDay(jd)) {
         return 0;
     }
+    // 2299160.5 is 15 October 1582 00:00, the calendar switch.
     const double t = jd >= 2299160.5 ? jd - 2415018.5 : jd - 2415028.5;
     return SerialFromLinear(t);
 }
 
+// From just after Julian Day 1757593.5, a day before the first serial day
+// (1 January 100, read as a Julian-calendar date), to 31 December 9999
+// 23:59:59 (Julian Day 5373484.5 less a second). A Julian Day within the first
+// day of this range still converts to a serial before 1 January 100, which
+// raises DateOverflowError.
 bool IsValidJulianDay(JulianDay jd) {
     return jd >= 1757593.50001 && jd <= 5373484.49998843;
 }
 
+// The bounds compare serials as numbers, so with the negative-serial
+// convention (a later time of a negative day is a more negative number):
+// - -657418.176956019 is 17 January 100 04:14:49, the first new moon after the
+//   lowest accepted Julian Day; of that day only the instants after 00:00
+//   (-657418 itself excluded) and before the new moon are accepted;
+// - 2958465.99999 is 31 December 9999 23:59:59;
+// - the window (-115869, -115859.99999] is 5 to 13 October 1582, the days the
+//   calendar switch skipped, and 14 October 1582 from 23:59:59.136 on.
 bool IsValidLunarDate(DateSerial d) {
     if (std::isnan(d)) {
         return false;
@@ -326,7 +346,7 @@ double ReduceModulo(double x, double m) {
 }
 
 double AngleToRadians(double degrees) {
-    return ReduceModulo(degrees, 360) * 0.0174532925199433;
+    return ReduceModulo(degrees, 360) * 0.0174532925199433;  // pi / 180
 }
 
 }  // namespace noctiva::core

@@ -6,7 +6,7 @@ namespace noctiva::core {
 
 namespace {
 
-constexpr double kPi = 3.1415926535;  // the series' own value of pi
+constexpr double kPi = 3.1415926535;  // the series' own value of pi, ten decimals
 
 double SinDeg(double a) {
     return std::sin(a * kPi / 180);
@@ -38,9 +38,21 @@ constexpr const char* kMonths[12] = {"Январь",   "Февраль", "Мар
 
 }  // namespace
 
+// The Moon's longitude by a short series: the mean longitude of the Moon plus
+// the thirteen largest periodic terms of the classical lunar theory, with the
+// mean elements referred to 1900 January 0.5 as the almanacs and pocket-
+// calculator methods gave them. Good to about a tenth of a degree, enough for
+// the sign and its degree (docs/accuracy.md); it is independent of the phase
+// series of Phases.cpp.
 double MoonLongitude(DateSerial ut) {
+    // The calendar fields to the minute; the seconds are not used.
     const CivilTime c = CivilFromSerial(ut);
     const double day = c.day + (c.hour + c.minute / 60.0) / 24;
+    // The almanac formula of the Julian Day is floor(365.25 y) +
+    // floor(30.6001 (m + 1)) + day + B + 1720994.5, with January and February
+    // counted as months 13 and 14 of the year before and B the Gregorian
+    // correction (applied to every date). Subtracting 679005.5 instead of
+    // adding 1720994.5 gives x, the Julian Day less 2400000.
     int y = c.year;
     int m = c.month;
     if (m <= 2) {
@@ -50,15 +62,23 @@ double MoonLongitude(DateSerial ut) {
     const double A = std::floor(y / 100.0);
     const double B = 2 - A + std::floor(A / 4);
     const double x = std::floor(365.25 * y) + std::floor(30.6001 * (m + 1)) + day + B - 679005.5;
+    // Julian centuries (36525 days) from 1900 January 0.5, Julian Day 2415020.
     const double T = (x - 15020) / 36525;
     const double T2 = std::pow(T, 2);
 
+    // Mean elements in degrees: the Moon's mean elongation from the Sun D, the
+    // Moon's mean anomaly M', its mean argument of latitude F, its mean
+    // longitude L' and the Sun's mean anomaly M, each brought into 0 to 360.
     const double D = Turns(350.737486 + 445267.114217 * T - 0.001436 * T2);
     const double Mp = Turns(296.104608 + 477198.849108 * T + 0.009192 * T2);
     const double F = Turns(11.2509 + 483202.02522 * T - 0.00321 * T2);
     const double Lp = Turns(270.4341639 + 481267.8831417 * T - 0.001133 * T2);
     const double M = Turns(358.475833 + 35999.04975 * T - 0.00015 * T2);
 
+    // The thirteen terms in degrees: the equation of the centre (M', 2M'), the
+    // evection (M' - 2D), the variation (2D), the annual equation (M), the
+    // reduction to the ecliptic (2F), the parallactic inequality (D) and six
+    // smaller terms. The largest term left out is about 0.015 degree.
     const double lambda = Lp + 6.289 * SinDeg(Mp) - 1.274 * SinDeg(Mp - 2 * D) +
                           0.658 * SinDeg(2 * D) + 0.214 * SinDeg(2 * Mp) - 0.186 * SinDeg(M) -
                           0.114 * SinDeg(2 * F) - 0.059 * SinDeg(2 * Mp - 2 * D) -

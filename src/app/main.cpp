@@ -3,16 +3,22 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSessionManager>
+#include <cstdio>
 
 #include "app/ExitSignals.h"
 #include "app/Form1.h"
 #include "app/Splash.h"
+#include "core/ZoneCheck.h"
 #include "notes/BalloonController.h"
 #include "platform/HostHooks.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 
 int main(int argc, char** argv) {
+    // A TZ that names no zone gives Universal Time without a word: say so once.
+    if (const std::string warning = noctiva::core::SystemZoneWarning(); !warning.empty()) {
+        std::fprintf(stderr, "noctiva: warning: %s\n", warning.c_str());
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Noctiva"));
     QApplication::setOrganizationName(QStringLiteral("Tarvel_Programming"));

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "app/CalendarPage.h"
+#include "app/DayReportController.h"
 #include "app/Form1.h"
 #include "core/Pump.h"
 #include "platform/SettingsStore.h"
@@ -29,7 +30,7 @@ void MonthRebuild(benchmark::State& state) {
     form.Load();
     noctiva::core::SetPumpEvents(nullptr);
     for (auto _ : state) {
-        form.PrevDate = 0;
+        form.report().invalidate();
         form.calendar().ShowCalen();
     }
 }

@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "app/DayReportController.h"
-#include "app/Form1.h"
 #include "app/Navigation.h"
+#include "app/SchemeColors.h"
+#include "app/Selection.h"
 #include "app/Twips.h"
 #include "app/daycell/Day.h"
 #include "core/Pump.h"
@@ -54,14 +54,21 @@ QLabel* Heading(QWidget* parent, QRect r, const QString& text, const QColor& bas
 
 }  // namespace
 
-CalendarPage::CalendarPage(Form1& form, QWidget* page) : QObject(page), form_(form) {
-    BuildStatic(page);
+CalendarPage::CalendarPage(QWidget* page, Selection& selection, const core::ZoneSource& zone,
+                           std::function<core::DateSerial()> today,
+                           std::function<QString(core::DateSerial)> readNote,
+                           const SchemeColors& scheme)
+    : QObject(page),
+      selection_(selection),
+      zone_(zone),
+      today_(std::move(today)),
+      readNote_(std::move(readNote)) {
+    BuildStatic(page, scheme);
 }
 
 CalendarPage::~CalendarPage() = default;
 
-void CalendarPage::BuildStatic(QWidget* page) {
-    const SchemeColors& sc = form_.scheme;
+void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
     Panel(page, Twips(90, 135, 5760, 4725), sc.light, sc.dark);   // Shape7
     Panel(page, Twips(90, 4980, 8325, 1800), sc.pale, sc.dark);   // Shape8
     Panel(page, Twips(5940, 135, 2460, 4725), sc.pale, sc.dark);  // Shape3
@@ -122,16 +129,8 @@ void CalendarPage::BuildStatic(QWidget* page) {
         d->SetNoDayColor(sc.pale);
         d->SetDay(0);
         QObject::connect(d, &Day::MouseUp, this, [this, i] { CellMouseUp(i); });
-        QObject::connect(d, &Day::DblClick, this, [this, i] {
-            if (CellDoubleClicked) {
-                CellDoubleClicked(i);
-            }
-        });
-        QObject::connect(d, &Day::MouseMove, this, [this, i] {
-            if (CellHovered) {
-                CellHovered(i);
-            }
-        });
+        QObject::connect(d, &Day::DblClick, this, [this, i] { emit cellDoubleClicked(i); });
+        QObject::connect(d, &Day::MouseMove, this, [this, i] { emit cellHovered(i); });
         Day1[static_cast<size_t>(i)] = d;
     }
     auto* hint = new QLabel(
@@ -170,11 +169,10 @@ void CalendarPage::BuildStatic(QWidget* page) {
 }
 
 void CalendarPage::ShowCalen() {
-    Form1& f = form_;
-    if (f.Tag != QLatin1String("ok")) {
+    if (!selection_.gateOpen()) {
         return;
     }
-    const core::DateSerial v = f.DTPicker1->serial();
+    const core::DateSerial v = selection_.value();
     const core::CivilTime c = core::CivilFromSerial(v);
     const int w = core::IsoWeekday(core::SerialFromCivil(c.year, c.month, 1));
     const int days = core::DaysInMonth(c.year, c.month);
@@ -187,25 +185,28 @@ void CalendarPage::ShowCalen() {
         return alive.isNull() || generation != generation_;
     };
 
-    f.FirstDayCell = -1;
+    // The grid has no cell to select until it is built: the selected instant
+    // is announced again when the last rebuild ends.
+    const Selection::Hold hold(selection_);
+    FirstDayCell = -1;
     Label32->setText(QString::fromStdString(core::MonthName(c.month)) + QLatin1Char(' ') +
                      QString::number(c.year));
     Frame3->hide();
-    const core::TimeConverter conv(f.context.zone);
+    const core::TimeConverter conv(zone_);
     core::LunationCursor cursor;
-    const core::DateSerial today = f.context.now();
+    const core::DateSerial today = today_();
     for (int i = 0; i < 42; ++i) {
         const int n = core::CellDayNumber(i, w, days);
         if (superseded()) {
             return;
         }
         Day* d = Day1[static_cast<size_t>(i)];
-        if (n > 0 && f.FirstDayCell == -1) {
-            f.FirstDayCell = i;
+        if (n > 0 && FirstDayCell == -1) {
+            FirstDayCell = i;
         }
         d->SetDay(n);
         const core::DateSerial date = n > 0 ? core::SerialFromCivil(c.year, c.month, n) : 0;
-        d->setTag(n > 0 && ReadNote ? ReadNote(date) : QString());
+        d->setTag(n > 0 ? readNote_(date) : QString());
         d->SetDesc(d->tag());
         const core::MonthCell cell = core::ComputeMonthCell(c.year, c.month, n, conv, cursor);
         d->SetMoonDay(cell.moonDay1);
@@ -226,13 +227,10 @@ void CalendarPage::ShowCalen() {
     }
     Frame3->show();
     ++completed_;
-    f.DayPickerChanged();
 }
 
 void CalendarPage::StepMonth(int step) {
-    Form1& f = form_;
-    const core::DateSerial v = f.DTPicker1->serial();
-    const core::CivilTime c = core::CivilFromSerial(v);
+    const core::CivilTime c = core::CivilFromSerial(selection_.value());
     int m = c.month + step;
     int y = c.year;
     if (m == 13) {
@@ -245,36 +243,42 @@ void CalendarPage::StepMonth(int step) {
     if (y > 2100 || y < 1900) {
         return;
     }
-    f.Tag.clear();
-    f.DTPicker2->setSerial(WithMonth(f.DTPicker2->serial(), m));
-    f.DTPicker3->setSerial(WithYear(f.DTPicker3->serial(), y));
-    f.DTPicker1->setSerial(WithYear(WithMonth(f.DTPicker1->serial(), m), y));
-    f.Tag = QStringLiteral("ok");
+    {
+        const Selection::ClosedGate closed(selection_);
+        selection_.set(WithMonth(selection_.value(Selection::kMonth), m), Selection::kMonth);
+        selection_.set(WithYear(selection_.value(Selection::kYear), y), Selection::kYear);
+        selection_.set(WithYear(WithMonth(selection_.value(), m), y), Selection::kDay);
+    }
     ShowCalen();
 }
 
 void CalendarPage::CellMouseUp(int index) {
-    Form1& f = form_;
-    Day* d = Day1[static_cast<size_t>(index)];
-    if (f.NoBalon) {
-        f.NoBalon();
+    emit cellClicked(index);
+    const int day = Day1[static_cast<size_t>(index)]->GetDay();
+    if (!selection_.gateOpen() || day <= 0) {
+        return;
     }
-    if (f.SetDeleteEnabled) {
-        f.SetDeleteEnabled(d->IsMarked());
+    const core::CivilTime c = core::CivilFromSerial(selection_.value());
+    if (c.day != day) {
+        // The selected instant's change selects the cell and reports the day.
+        selection_.set(core::SerialFromCivil(c.year, c.month, day, c.hour, c.minute, c.second),
+                       Selection::kDay);
     }
-    for (int i = 0; i < 42; ++i) {
-        if (i != index) {
-            Day1[static_cast<size_t>(i)]->SetDeSelect();
-        }
+}
+
+void CalendarPage::SelectDay(core::DateSerial selected) {
+    for (Day* d : Day1) {
+        d->SetDeSelect();
     }
-    d->SetSelect();
-    if (f.Tag == QLatin1String("ok") && d->GetDay() > 0) {
-        const QDate current = f.DTPicker1->date();
-        if (current.day() != d->GetDay()) {
-            f.DTPicker1->setDate(QDate(current.year(), current.month(), d->GetDay()));
-        }
+    if (FirstDayCell < 0) {
+        return;
     }
-    f.report().calculate();
+    const int index = FirstDayCell + core::CivilFromSerial(selected).day - 1;
+    Day* d = index < static_cast<int>(Day1.size()) ? Day1[static_cast<size_t>(index)] : nullptr;
+    if (d != nullptr) {
+        d->SetSelect();
+    }
+    emit selectedCellMarked(d != nullptr && d->IsMarked());
 }
 
 bool CalendarPage::eventFilter(QObject* watched, QEvent* event) {
@@ -289,11 +293,11 @@ bool CalendarPage::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
         if (watched == Image13 || watched == Image14) {
-            form_.navigation().ShowCur(static_cast<QWidget*>(watched), 2);
+            emit arrowHovered(static_cast<QWidget*>(watched));
             event->accept();
             return true;  // the header below would hide the frame again
         } else {
-            form_.navigation().HideCur();
+            emit hoverLeft();
         }
     }
     return QObject::eventFilter(watched, event);

@@ -17,7 +17,8 @@ class QWidget;
 namespace noctiva::app {
 
 class Day;
-class Form1;
+class Selection;
+struct SchemeColors;
 
 // Legend texts, Aries to Pisces. Rising and falling follow the day report:
 // the Moon rises from Capricorn to Gemini and falls from Cancer to Sagittarius.
@@ -26,22 +27,26 @@ extern const std::array<const char*, 12> kLegendTexts;
 class CalendarPage : public QObject {
     Q_OBJECT
   public:
-    CalendarPage(Form1& form, QWidget* page);
+    // Builds the page's parts on `page`; the grid stays empty until ShowCalen.
+    // `today` is the current local date-time; `readNote` the note of a local
+    // date ("" when none).
+    CalendarPage(QWidget* page, Selection& selection, const core::ZoneSource& zone,
+                 std::function<core::DateSerial()> today,
+                 std::function<QString(core::DateSerial)> readNote, const SchemeColors& scheme);
     ~CalendarPage() override;
 
-    // Rebuilds the month of the day picker; ends with the day-picker change rule.
+    // Rebuilds the month of the selected instant, unless the gate is closed;
+    // the selected instant is announced again at the end.
     void ShowCalen();
     // step +1 next month, -1 previous month; stops at January 1900 and December 2100.
     void StepMonth(int step);
-    // A click on a cell that shows a day.
+    // A click on a cell that shows a day: that day becomes the selected one.
     void CellMouseUp(int index);
+    // Selects the cell of the selected instant's day, deselecting the others.
+    void SelectDay(core::DateSerial selected);
 
-    // Reads the note of a local date ("" when none); empty until notes are attached.
-    std::function<QString(core::DateSerial)> ReadNote;
-    // A double click on a cell (notes open their editor here).
-    std::function<void(int index)> CellDoubleClicked;
-    // The pointer moved over a cell (notes show its balloon here).
-    std::function<void(int index)> CellHovered;
+    // The cell that holds day 1 of the shown month; -1 while the grid is rebuilt.
+    int firstDayCell() const { return FirstDayCell; }
 
     Day* cell(int index) const { return Day1[static_cast<size_t>(index)]; }
     QLabel* caption() const { return Label32; }
@@ -53,13 +58,30 @@ class CalendarPage : public QObject {
     // How many rebuilds ran to their end.
     int completedBuilds() const { return completed_; }
 
+  signals:
+    // A mouse button came up over a day cell (the note balloon closes).
+    void cellClicked(int index);
+    // A double click on a cell (notes open their editor here).
+    void cellDoubleClicked(int index);
+    // The pointer moved over a cell (notes show its balloon here).
+    void cellHovered(int index);
+    // The selected day's cell carries a note, or not (the delete command follows).
+    void selectedCellMarked(bool marked);
+    // The pointer is over a month arrow, or over the header around them.
+    void arrowHovered(QWidget* arrow);
+    void hoverLeft();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void BuildStatic(QWidget* page);
+    void BuildStatic(QWidget* page, const SchemeColors& scheme);
 
-    Form1& form_;
+    Selection& selection_;
+    const core::ZoneSource& zone_;
+    std::function<core::DateSerial()> today_;
+    std::function<QString(core::DateSerial)> readNote_;
+    int FirstDayCell = 0;
     std::array<Day*, 42> Day1{};
     QLabel* Label32 = nullptr;     // month caption, "Декабрь 2009"
     QLabel* Image13 = nullptr;     // next month arrow

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "core/DateText.h"
 #include "core/Zodiac.h"
 
 namespace noctiva::app {
@@ -15,6 +16,10 @@ core::DateSerial SerialOfDateTime(const QDateTime& dt) {
     const QDate d = dt.date();
     const QTime t = dt.time();
     return core::SerialFromCivil(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+}
+
+QString DateTimeText(core::DateSerial d) {
+    return QString::fromStdString(core::FormatDateTime(d));
 }
 
 QDateTime FirstPickerDateTime() {

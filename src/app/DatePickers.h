@@ -12,6 +12,9 @@ namespace noctiva::app {
 QDateTime DateTimeOfSerial(core::DateSerial d);
 core::DateSerial SerialOfDateTime(const QDateTime& dt);
 
+// Text of a date-time as the window shows it: "07.06.2009 22:12:54".
+QString DateTimeText(core::DateSerial d);
+
 // The range every picker allows: 1 January 1900 to 31 December 2100.
 QDateTime FirstPickerDateTime();
 QDateTime LastPickerDateTime();

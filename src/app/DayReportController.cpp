@@ -3,23 +3,38 @@
 #include <exception>
 
 #include "app/Form1.h"
-#include "app/Navigation.h"
+#include "app/Selection.h"
 #include "app/report/DayReportPanel.h"
 #include "core/Pump.h"
 #include "core/Report.h"
 
 namespace noctiva::app {
 
+namespace {
+
+// Before the range of the pickers: no selected instant equals it.
+const core::DateSerial kNothingReported = core::SerialFromCivil(1800, 1, 1);
+
+}  // namespace
+
+DayReportController::DayReportController(Selection& selection, DayReportPanel& panel,
+                                         const core::ZoneSource& zone, std::function<bool()> ended,
+                                         QObject* parent)
+    : QObject(parent),
+      selection_(selection),
+      panel_(panel),
+      zone_(zone),
+      ended_(std::move(ended)) {}
+
 void DayReportController::calculate() {
-    Form1& f = form_;
-    if (f.Busy || f.Tag != QLatin1String("ok") || f.hasExited()) {
+    if (Busy || !selection_.gateOpen() || ended_()) {
         return;
     }
-    f.SelDate = f.DTPicker1->serial();
-    if (f.SelDate == f.PrevDate) {
+    SelDate = selection_.value();
+    if (SelDate == PrevDate) {
         return;
     }
-    f.PrevDate = f.SelDate;
+    PrevDate = SelDate;
 
     // A report that starts while this one waits in a yield is for a newer
     // instant; this one then stops, so the panel keeps the newer values.
@@ -32,15 +47,15 @@ void DayReportController::calculate() {
 
     core::DayReport r;
     try {
-        r = core::ComputeDayReport(f.SelDate, f.context.zone);
+        r = core::ComputeDayReport(SelDate, zone_);
     } catch (const std::exception&) {
         return;  // an instant the computations cannot take: the panel stays as it was
     }
     if (stale()) {
         return;  // the lunation search let a newer report run to its end
     }
-    f.SelDateUT = r.ut;
-    DayReportPanel& panel = *f.Frame4;
+    SelDateUT = r.ut;
+    DayReportPanel& panel = panel_;
 
     panel.SetLunarDay(QString::number(r.lunarDay));
     panel.ShowPhase(r.phaseAngle);
@@ -48,7 +63,7 @@ void DayReportController::calculate() {
         return;
     }
     panel.SetVisibility(QString::fromStdString(r.visibilityText));
-    if (f.mnuEcliptic->isChecked()) {
+    if (ecliptic_) {
         panel.PlaceEclipticMarker(r.longitude);
     } else {
         panel.ShowSignPicture(r.sign);
@@ -66,29 +81,24 @@ void DayReportController::calculate() {
     if (superseded()) {
         return;
     }
-    if (f.ShowHtml) {
-        f.ShowHtml(r.lunarDay, r.sign, r.phaseClass, r.quality, r.vn);
-    }
+    emit reported(r);
     if (superseded()) {
         return;
     }
-    f.TrayToolTip = QString::fromStdString(r.trayTip);
+    TrayToolTip = QString::fromStdString(r.trayTip);
     ++completed_;
-    if (f.ShowZam) {
-        f.ShowZam(f.SelDate);
-    }
+    emit finished(SelDate);
 }
 
-void DayReportController::ToggleEcliptic() {
-    Form1& f = form_;
-    // The action has already inverted its check mark.
-    f.Frame4->SetEclipticOn(f.mnuEcliptic->isChecked());
-    f.PrevDate = f.SelDate - 1;
+void DayReportController::invalidate() {
+    PrevDate = kNothingReported;
+}
+
+void DayReportController::ShowEcliptic(bool on) {
+    ecliptic_ = on;
+    panel_.SetEclipticOn(on);
+    invalidate();
     calculate();
-}
-
-void DayReportController::EventLabelClicked(const QString& caption) {
-    form_.navigation().GotoDateText(DtCor(caption));
 }
 
 }  // namespace noctiva::app

@@ -15,7 +15,10 @@
 #include "app/CalendarPage.h"
 #include "app/CommandLabel.h"
 #include "app/DayReportController.h"
+#include "app/HoverFrames.h"
 #include "app/Navigation.h"
+#include "app/PageSwitch.h"
+#include "app/Selection.h"
 #include "app/Twips.h"
 #include "app/WindowSettings.h"
 #include "app/daycell/Day.h"
@@ -63,15 +66,7 @@ std::function<core::DateSerial()> SystemClock(const core::ZoneSource& zone) {
     return [&zone] { return core::UTToLocal(core::NowUniversal(), zone); };
 }
 
-QString DateTimeText(core::DateSerial d) {
-    return QString::fromStdString(core::FormatDateTime(d));
-}
-
-Form1::Form1(AppContext ctx, QWidget* parent)
-    : QWidget(parent),
-      context(std::move(ctx)),
-      report_(std::make_unique<DayReportController>(*this)),
-      navigation_(std::make_unique<Navigation>(*this)) {
+Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::move(ctx)) {
     setWindowTitle(QStringLiteral("Tarvel Noctiva - Лунный календарь"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.svg")));
     setFont(platform::UiFont(9));
@@ -85,36 +80,48 @@ Form1::Form1(AppContext ctx, QWidget* parent)
     setPalette(pal);
 
     BuildTopBar();
+    selection_ = new Selection({DTPicker1, DTPicker2, DTPicker3, DTPicker4}, this);
     BuildOptionsMenu();
 
     Frame4 = new DayReportPanel(this);
     Frame4->move(60 / kTwips, 585 / kTwips);
-    QObject::connect(Frame4, &DayReportPanel::eventClicked, this,
-                     [this](const QString& caption) { report_->EventLabelClicked(caption); });
+    report_ = new DayReportController(
+        *selection_, *Frame4, context.zone, [this] { return exited_; }, this);
+    QObject::connect(mnuEcliptic, &QAction::triggered, this,
+                     [this] { report_->ShowEcliptic(mnuEcliptic->isChecked()); });
 
     BuildTabsAndPages();
-    calendar_ = new CalendarPage(*this, Picture4[1]);
-    ShowCalen = [this] { calendar_->ShowCalen(); };
-    SelectCell = [this](int index) {
-        if (index < 0) {
-            for (int i = 0; i < 42; ++i) {
-                calendar_->cell(i)->SetDeSelect();
-            }
-        } else if (index < 42) {
-            calendar_->cell(index)->SetSelect();
-        }
-    };
-    IsCellMarked = [this](int index) {
-        return index >= 0 && index < 42 && calendar_->cell(index)->IsMarked();
-    };
+    notes_ = std::make_unique<notes::NoteStore>(context.store);
+    calendar_ = new CalendarPage(
+        Picture4[1], *selection_, context.zone, context.now,
+        [this](core::DateSerial d) { return notes_->ReadNote(d); }, scheme);
+    navigation_ = new Navigation(*selection_, *calendar_, *report_, context.now, this);
+    QObject::connect(Frame4, &DayReportPanel::eventClicked, navigation_,
+                     [this](const QString& caption) { navigation_->GotoDateText(DtCor(caption)); });
+    QObject::connect(pages_, &PageSwitch::calendarShown, calendar_, &CalendarPage::ShowCalen);
     AttachNotes();
 
-    for (size_t i = 0; i < Shape4.size(); ++i) {
-        Shape4[i] = new QFrame(i == 0 ? this : Picture4[1]);
-        Shape4[i]->setStyleSheet(QStringLiteral("QFrame{background:%1;border:1px solid %2;}")
-                                     .arg(scheme.light.name(), scheme.dark.name()));
-        Shape4[i]->resize(40, 20);
-    }
+    hoverFrames_ = std::make_unique<HoverFrames>(this, Picture4[1], scheme);
+    QObject::connect(calendar_, &CalendarPage::arrowHovered, this,
+                     [this](QWidget* arrow) { hoverFrames_->ShowCur(arrow, 2); });
+    QObject::connect(calendar_, &CalendarPage::hoverLeft, this,
+                     [this] { hoverFrames_->HideCur(); });
+
+    // The selected instant's subscribers, in this order: the calendar selects
+    // the day's cell, the balloon takes the new day, the day report runs.
+    // After the exit (a rebuild that was waiting in a yield when the window
+    // closed) nothing follows a change any more.
+    QObject::connect(selection_, &Selection::changed, calendar_, [this](core::DateSerial v) {
+        if (!exited_) {
+            calendar_->SelectDay(v);
+        }
+    });
+    QObject::connect(selection_, &Selection::changed, this, [this] {
+        if (!exited_) {
+            balloon_->SelectionChanged();
+        }
+    });
+    QObject::connect(selection_, &Selection::changed, report_, &DayReportController::calculate);
 
     Timer1.setInterval(1000);
     QObject::connect(&Timer1, &QTimer::timeout, this,
@@ -128,33 +135,6 @@ Form1::Form1(AppContext ctx, QWidget* parent)
         }
     });
 
-    // The pickers' change rules. The day picker's value is the selected
-    // instant: any change runs the day-picker change rule. The other three
-    // report a change when the field they show changes.
-    QObject::connect(DTPicker1, &QDateTimeEdit::dateTimeChanged, this,
-                     [this] { DayPickerChanged(); });
-    QObject::connect(DTPicker2, &QDateTimeEdit::dateTimeChanged, this,
-                     [this, last = DTPicker2->date().month()](const QDateTime& dt) mutable {
-                         if (dt.date().month() != last) {
-                             last = dt.date().month();
-                             navigation_->MonthPickerChanged();
-                         }
-                     });
-    QObject::connect(DTPicker3, &QDateTimeEdit::dateTimeChanged, this,
-                     [this, last = DTPicker3->date().year()](const QDateTime& dt) mutable {
-                         if (dt.date().year() != last) {
-                             last = dt.date().year();
-                             navigation_->YearPickerChanged();
-                         }
-                     });
-    QObject::connect(DTPicker4, &QDateTimeEdit::dateTimeChanged, this,
-                     [this, last = DTPicker4->time()](const QDateTime& dt) mutable {
-                         const QTime t(dt.time().hour(), dt.time().minute());
-                         if (t != last) {
-                             last = t;
-                             navigation_->TimePickerChanged();
-                         }
-                     });
     Timer1.start();
 }
 
@@ -203,10 +183,13 @@ void Form1::BuildTabsAndPages() {
                               .arg(scheme.light.name(), scheme.dark.name()));
     const QString captions[2] = {QStringLiteral("Описание"), QStringLiteral("Календарь")};
     const QString icons[2] = {QStringLiteral("tab_description"), QStringLiteral("tab_calendar")};
+    std::array<PageSwitch::Tab, 2> tabs;
     for (int i = 0; i < 2; ++i) {
-        Shape5[i] = new QFrame(this);
-        Shape5[i]->setGeometry(pageRect.left() + 4 + i * 124, 585 / kTwips, 120, 26);
-        Label25[i] = new QLabel(Shape5[i]);
+        auto* shape = new QFrame(this);  // Shape5(i)
+        shape->setGeometry(pageRect.left() + 4 + i * 124, 585 / kTwips, 120, 26);
+        tabs[static_cast<size_t>(i)].shape = shape;
+        Label25[i] = new QLabel(shape);
+        tabs[static_cast<size_t>(i)].hit = Label25[i];
         Label25[i]->setGeometry(0, 0, 120, 26);
         Label25[i]->setCursor(Qt::PointingHandCursor);
         auto* layout = new QHBoxLayout(Label25[i]);
@@ -232,9 +215,8 @@ void Form1::BuildTabsAndPages() {
         Picture4[i]->installEventFilter(this);
         Picture4[i]->setVisible(i == 0);
     }
-    // Paint the tabs as the page switch leaves them with the description page showing.
-    LastTab = -1;
-    navigation_->SwitchPage(0);
+    // The tabs painted as the page switch leaves them with the description page showing.
+    pages_ = new PageSwitch(tabs, Picture4, scheme, this);
 }
 
 void Form1::BuildOptionsMenu() {
@@ -247,7 +229,6 @@ void Form1::BuildOptionsMenu() {
     mnuZam = check(QStringLiteral("Показывать заметки"));
     mnuZam->setChecked(true);
     mnuEcliptic = check(QStringLiteral("Показывать Луну на эклиптике"));
-    QObject::connect(mnuEcliptic, &QAction::triggered, this, [this] { report_->ToggleEcliptic(); });
     mnuOptions->addSeparator();
     mnuAutoStartUp = check(QStringLiteral("Автозагрузка"));
     mnuToTray = check(QStringLiteral("Сворачиваться в значок"));
@@ -291,7 +272,7 @@ void Form1::ApplyFontSize(int index) {
     mnuFntSize[static_cast<size_t>(index)]->setChecked(true);
     FontPt = kPoints[index];
     HtmlFontSize = kHtml[index];
-    PrevDate = SelDate - 1;
+    report_->invalidate();
     report_->calculate();
 }
 
@@ -326,7 +307,7 @@ void Form1::Load() {
     const WindowSettings s = ReadWindowSettings(context.store);
     PagePath = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
                    .filePath(QStringLiteral("Current_page.html"));
-    navigation_->HideCur();
+    hoverFrames_->HideCur();
     setWindowTitle(QStringLiteral("Tarvel Noctiva - Лунный календарь ") +
                    QStringLiteral(NOCTIVA_VERSION));
     PlaceWindow(s.top.value_or(0), s.left.value_or(0));
@@ -347,7 +328,6 @@ void Form1::Load() {
     if (s.fontSize != 1) {
         ApplyFontSize(s.fontSize);
     }
-    CurPage = 0;
     PrevCatIndex = s.category;
     mnuToTray->setChecked(s.toTray);
     if (mnuToTray->isChecked() && ToTray) {
@@ -357,41 +337,9 @@ void Form1::Load() {
 }
 
 void Form1::First() {
-    PrevDate = core::SerialFromCivil(1800, 1, 1);
-    SetTime(context.now());
-    DayPickerChanged();
-}
-
-void Form1::SetTime(core::DateSerial dt) {
-    Tag.clear();
-    DTPicker1->setSerial(dt);
-    DTPicker2->setSerial(dt);
-    DTPicker3->setSerial(dt);
-    DTPicker4->setSerial(dt);
-    Tag = QStringLiteral("ok");
-}
-
-void Form1::DayPickerChanged() {
-    if (exited_) {
-        return;  // a rebuild that was waiting in a yield when the window closed
-    }
-    if (SelectCell) {
-        SelectCell(-1);
-    }
-    if (FirstDayCell < 0) {
-        return;
-    }
-    if (SelectCell) {
-        const int cell = FirstDayCell + DTPicker1->date().day() - 1;
-        SelectCell(cell);
-        if (SetDeleteEnabled) {
-            SetDeleteEnabled(IsCellMarked && IsCellMarked(cell));
-        }
-    }
-    if (OnDaySelected) {
-        OnDaySelected();
-    }
-    report_->calculate();
+    report_->invalidate();
+    selection_->SetTime(context.now());
+    selection_->announce();
 }
 
 void Form1::ExitMe() {
@@ -399,9 +347,7 @@ void Form1::ExitMe() {
         return;
     }
     exited_ = true;
-    if (NoBalon) {
-        NoBalon();
-    }
+    balloon_->NoBalon();
     SaveSettings();
     QFile::remove(PagePath);
 }
@@ -459,15 +405,15 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::MouseMove || type == QEvent::Enter) {
         if (watched == Image20 || watched == Image21 || watched == Label17 || watched == Label18 ||
             watched == Label20) {
-            navigation_->ShowCur(static_cast<QWidget*>(watched), 0);
+            hoverFrames_->ShowCur(static_cast<QWidget*>(watched), 0);
             event->accept();
             return true;  // the window's own surface below would hide the frame again
         } else if (watched == Label58 || watched == Label67) {
-            navigation_->ShowCur(static_cast<QWidget*>(watched), 3);
+            hoverFrames_->ShowCur(static_cast<QWidget*>(watched), 3);
             event->accept();
             return true;
         } else if (watched == Picture4[0] || watched == Picture4[1] || watched == Picture4[2]) {
-            navigation_->HideCur();
+            hoverFrames_->HideCur();
         }
     } else if (type == QEvent::MouseButtonPress) {
         if (watched == Image20) {
@@ -493,9 +439,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == Label20) {
-            if (NoBalon) {
-                NoBalon();
-            }
+            balloon_->NoBalon();
             mnuOptions->popup(
                 mapToGlobal(QPoint(Label20->x() - 3, Label20->geometry().bottom() + 3)));
             return true;
@@ -508,7 +452,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         }
         for (int i = 0; i < 2; ++i) {
             if (watched == Label25[i]) {
-                navigation_->SwitchPage(i);
+                pages_->SwitchPage(i);
                 return true;
             }
         }
@@ -533,7 +477,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event) {
-    navigation_->HideCur();
+    hoverFrames_->HideCur();
     QWidget::mouseMoveEvent(event);
 }
 

@@ -16,6 +16,7 @@
 
 #include "app/AppContext.h"
 #include "app/DatePickers.h"
+#include "app/SchemeColors.h"
 #include "core/TimeBase.h"
 
 namespace noctiva::notes {
@@ -28,15 +29,10 @@ namespace noctiva::app {
 class CalendarPage;
 class DayReportController;
 class DayReportPanel;
+class HoverFrames;
 class Navigation;
-
-// Colours of the window's panels: the base colour and the shades derived from it.
-struct SchemeColors {
-    QColor base;
-    QColor dark;   // borders
-    QColor light;  // pages, panels, the active tab
-    QColor pale;   // the sign legend, the inactive tab, empty calendar cells
-};
+class PageSwitch;
+class Selection;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -48,10 +44,6 @@ class Form1 : public QWidget {
     void Load();
     // Fills the lists and selects the current instant.
     void First();
-    // Sets the four pickers to dt under the closed gate.
-    void SetTime(core::DateSerial dt);
-    // The day-picker change rule: selects the day's cell, runs the report.
-    void DayPickerChanged();
     // Writes the settings and cleans up before the program ends; runs once.
     void ExitMe();
     // Writes the settings of the table (the session manager asks for it
@@ -59,35 +51,15 @@ class Form1 : public QWidget {
     void SaveSettings();
     bool hasExited() const { return exited_; }
 
-    // Hooks into the areas that other parts of the program fill in. Each one
-    // does nothing until its area is attached.
-    std::function<void()> ShowCalen;
-    std::function<void()> NoBalon;
-    std::function<void(core::DateSerial)> ShowZam;
-    std::function<void(int md, int zod, int faz, int qual, int vn)> ShowHtml;
-    std::function<void(int cellIndex)> SelectCell;  // -1 deselects every cell
-    std::function<bool(int cellIndex)> IsCellMarked;
-    std::function<void(bool enabled)> SetDeleteEnabled;
-    std::function<void()> OnDaySelected;  // sets the balloon state for a new day
-
     AppContext context;
 
     // --- State ---
-    core::DateSerial SelDate = 0;
-    core::DateSerial PrevDate = 0;
-    core::DateSerial SelDateUT = 0;
     QString PagePath;
     QString PackagePath;
-    int FirstDayCell = 0;
-    int CurPage = 0;
-    int LastTab = 0;
     int PrevCatIndex = 0;
-    bool Busy = false;
     int FontPt = 8;
     int HtmlFontSize = 2;
-    QString Tag;  // the gate: "ok" while the four pickers agree
     bool WineMode = false;
-    QString TrayToolTip;  // summary of the last report, for the tray icon
     SchemeColors scheme;
     // The own scheme colour as stored ("ColorValue"); the system button face by default.
     qint64 ColorValue = -2147483633;
@@ -103,10 +75,8 @@ class Form1 : public QWidget {
     QLabel* Label20 = nullptr;           // hit area of "Настройки"
     QLabel* Label18 = nullptr;           // hit area of "О программе"
     DayReportPanel* Frame4 = nullptr;    // the day report
-    std::array<QFrame*, 2> Shape5{};     // tab shapes
     std::array<QLabel*, 2> Label25{};    // tab hit areas
     std::array<QWidget*, 3> Picture4{};  // pages: description, calendar, about
-    std::array<QFrame*, 4> Shape4{};     // hover frames
     QFrame* Shape2 = nullptr;            // frame of the pages
     QTimer Timer1;                       // the clock tooltip, every second
     QTimer Timer2;                       // closes the splash once, after the first activation
@@ -125,9 +95,12 @@ class Form1 : public QWidget {
     std::array<QAction*, 9> mnuc{};
     QAction* mnucEx = nullptr;
 
+    Selection& selection() { return *selection_; }
     DayReportController& report() { return *report_; }
     Navigation& navigation() { return *navigation_; }
     CalendarPage& calendar() { return *calendar_; }
+    PageSwitch& pages() { return *pages_; }
+    HoverFrames& hoverFrames() { return *hoverFrames_; }
     notes::NoteStore& notes() { return *notes_; }
     notes::BalloonController& balloon() { return *balloon_; }
 
@@ -159,15 +132,15 @@ class Form1 : public QWidget {
     void ApplyFontSize(int index);
     void AttachNotes();
 
-    std::unique_ptr<DayReportController> report_;
-    std::unique_ptr<Navigation> navigation_;
+    Selection* selection_ = nullptr;  // owned by the window
+    DayReportController* report_ = nullptr;
+    Navigation* navigation_ = nullptr;
+    PageSwitch* pages_ = nullptr;
+    std::unique_ptr<HoverFrames> hoverFrames_;
     CalendarPage* calendar_ = nullptr;  // owned by its page
     std::unique_ptr<notes::NoteStore> notes_;
     std::unique_ptr<notes::BalloonController> balloon_;
     bool exited_ = false;
 };
-
-// Text of a date-time as the window shows it: "07.06.2009 22:12:54".
-QString DateTimeText(core::DateSerial d);
 
 }  // namespace noctiva::app

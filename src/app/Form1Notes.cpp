@@ -8,7 +8,11 @@
 
 #include "app/CalendarPage.h"
 #include "app/CommandLabel.h"
+#include "app/DayReportController.h"
 #include "app/Form1.h"
+#include "app/Navigation.h"
+#include "app/PageSwitch.h"
+#include "app/Selection.h"
 #include "app/daycell/Day.h"
 #include "notes/BalloonController.h"
 #include "notes/FormDesc.h"
@@ -19,8 +23,6 @@
 namespace noctiva::app {
 
 void Form1::AttachNotes() {
-    notes_ = std::make_unique<notes::NoteStore>(context.store);
-
     notes::BalloonHost host;
     host.notesOptionOn = [this] { return mnuZam->isChecked(); };
     host.readNote = [this](core::DateSerial d) { return notes_->ReadNote(d); };
@@ -36,19 +38,25 @@ void Form1::AttachNotes() {
     host.cellMarked = [this](int i) { return calendar_->cell(i)->IsMarked(); };
     host.cellNote = [this](int i) { return calendar_->cell(i)->tag(); };
     host.cellDate = [this](int i) {
-        const QDate shown = DTPicker1->date();
+        const core::CivilTime shown = core::CivilFromSerial(selection_->value());
         const int day = calendar_->cell(i)->GetDay();
-        return day > 0 ? QDate(shown.year(), shown.month(), day) : QDate();
+        return day > 0 ? QDate(shown.year, shown.month, day) : QDate();
     };
     host.cellPos = [this](int i) { return calendar_->cell(i)->pos(); };
     balloon_ = std::make_unique<notes::BalloonController>(host, notes::MakeBalonView(this));
 
-    NoBalon = [this] { balloon_->NoBalon(); };
-    ShowZam = [this](core::DateSerial d) { balloon_->ShowZam(d); };
-    OnDaySelected = [this] { balloon_->SelectionChanged(); };
-    calendar_->ReadNote = [this](core::DateSerial d) { return notes_->ReadNote(d); };
-    calendar_->CellHovered = [this](int i) { balloon_->HoverCell(i); };
-    calendar_->CellDoubleClicked = [this](int) { OpenNoteEditor(); };
+    // Every report ends with the note of its day; the commands that close
+    // the balloon first: a click on a day cell, "Сейчас", a page switch.
+    QObject::connect(report_, &DayReportController::finished, this,
+                     [this](core::DateSerial d) { balloon_->ShowZam(d); });
+    const auto dismiss = [this] { balloon_->NoBalon(); };
+    QObject::connect(calendar_, &CalendarPage::cellClicked, this, dismiss);
+    QObject::connect(navigation_, &Navigation::balloonDismissed, this, dismiss);
+    QObject::connect(pages_, &PageSwitch::balloonDismissed, this, dismiss);
+    QObject::connect(calendar_, &CalendarPage::cellHovered, this,
+                     [this](int i) { balloon_->HoverCell(i); });
+    QObject::connect(calendar_, &CalendarPage::cellDoubleClicked, this,
+                     [this] { OpenNoteEditor(); });
 
     QWidget* panel = calendar_->commandsPanel();
     const QRect row(6, 26, panel->width() - 12, 24);
@@ -60,7 +68,7 @@ void Form1::AttachNotes() {
     for (QLabel* l : {Label58, Label67}) {
         l->installEventFilter(this);
     }
-    SetDeleteEnabled = [this](bool enabled) { Label67->setEnabled(enabled); };
+    QObject::connect(calendar_, &CalendarPage::selectedCellMarked, Label67, &QWidget::setEnabled);
 }
 
 void Form1::showEvent(QShowEvent* event) {
@@ -71,18 +79,16 @@ void Form1::showEvent(QShowEvent* event) {
 }
 
 void Form1::OpenNoteEditor() {
-    if (NoBalon) {
-        NoBalon();
-    }
+    balloon_->NoBalon();
     const notes::EditorColours colours{scheme.light, scheme.dark, scheme.light.darker(110)};
-    notes::FormDesc editor(this, *notes_, DTPicker1->serial(), colours);
-    if (editor.exec() == QDialog::Accepted && ShowCalen) {
-        ShowCalen();
+    notes::FormDesc editor(this, *notes_, selection_->value(), colours);
+    if (editor.exec() == QDialog::Accepted) {
+        calendar_->ShowCalen();
     }
 }
 
 void Form1::DeleteSelectedNote() {
-    const core::DateSerial selected = DTPicker1->serial();
+    const core::DateSerial selected = selection_->value();
     notes::DeleteOutcome outcome;
     if (AskYesNo) {
         outcome = notes::DeleteNoteCommand(*notes_, selected, AskYesNo, [this](const QString& m) {
@@ -92,12 +98,8 @@ void Form1::DeleteSelectedNote() {
         outcome = notes::DeleteNoteCommand(this, *notes_, selected);
     }
     if (outcome != notes::DeleteOutcome::Declined) {
-        if (NoBalon) {
-            NoBalon();  // the balloon may still show the deleted text
-        }
-        if (ShowCalen) {
-            ShowCalen();
-        }
+        balloon_->NoBalon();  // the balloon may still show the deleted text
+        calendar_->ShowCalen();
     }
 }
 

@@ -2,8 +2,9 @@
 
 #include <QRegularExpression>
 
+#include "app/CalendarPage.h"
 #include "app/DayReportController.h"
-#include "app/Form1.h"
+#include "app/Selection.h"
 #include "core/Zodiac.h"
 
 namespace noctiva::app {
@@ -64,141 +65,73 @@ core::DateSerial WithYear(core::DateSerial d, int year) {
     return WithYearMonth(d, year, core::CivilFromSerial(d).month);
 }
 
+Navigation::Navigation(Selection& selection, CalendarPage& calendar, DayReportController& report,
+                       std::function<core::DateSerial()> now, QObject* parent)
+    : QObject(parent),
+      selection_(selection),
+      calendar_(calendar),
+      report_(report),
+      now_(std::move(now)) {
+    QObject::connect(&selection_, &Selection::monthPicked, this, [this] { MonthPickerChanged(); });
+    QObject::connect(&selection_, &Selection::yearPicked, this, [this] { YearPickerChanged(); });
+    QObject::connect(&selection_, &Selection::timePicked, this, [this] { TimePickerChanged(); });
+}
+
 void Navigation::MonthPickerChanged() {
-    Form1& f = form_;
-    const int month = f.DTPicker2->date().month();
-    f.DTPicker1->setSerial(WithMonth(f.DTPicker1->serial(), month));
-    if (f.ShowCalen) {
-        f.ShowCalen();
-    }
-    f.report().calculate();
+    const int month = core::CivilFromSerial(selection_.value(Selection::kMonth)).month;
+    selection_.set(WithMonth(selection_.value(), month), Selection::kDay);
+    calendar_.ShowCalen();
+    report_.calculate();
 }
 
 void Navigation::YearPickerChanged() {
-    Form1& f = form_;
-    const int year = f.DTPicker3->date().year();
-    f.DTPicker1->setSerial(WithYear(f.DTPicker1->serial(), year));
-    if (f.ShowCalen) {
-        f.ShowCalen();
-    }
-    f.report().calculate();
+    const int year = core::CivilFromSerial(selection_.value(Selection::kYear)).year;
+    selection_.set(WithYear(selection_.value(), year), Selection::kDay);
+    calendar_.ShowCalen();
+    report_.calculate();
 }
 
 void Navigation::TimePickerChanged() {
-    Form1& f = form_;
-    const core::CivilTime c = core::CivilFromSerial(f.DTPicker1->serial());
-    const QTime t = f.DTPicker4->time();
+    const core::CivilTime c = core::CivilFromSerial(selection_.value());
+    const core::CivilTime t = core::CivilFromSerial(selection_.value(Selection::kTime));
     // Hour and minute from the time picker; the seconds stay.
-    f.DTPicker1->setSerial(
-        core::SerialFromCivil(c.year, c.month, c.day, t.hour(), t.minute(), c.second));
-    f.report().calculate();
+    selection_.set(core::SerialFromCivil(c.year, c.month, c.day, t.hour, t.minute, c.second),
+                   Selection::kDay);
+    report_.calculate();
 }
 
 void Navigation::StepDay(int step) {
-    Form1& f = form_;
-    const core::DateSerial target = f.DTPicker1->serial() + step;
+    const core::DateSerial target = selection_.value() + step;
     if (!InPickerRange(target)) {
         return;  // the selection stays within 1900 to 2100
     }
-    f.DTPicker1->setSerial(target);
-    f.DTPicker2->setSerial(target);
-    f.DTPicker3->setSerial(target);
-    f.DayPickerChanged();
+    // A new month or year rebuilds the calendar through its picker's rule.
+    selection_.set(target, Selection::kDay | Selection::kMonth | Selection::kYear);
+    selection_.announce();
 }
 
 void Navigation::Now() {
-    Form1& f = form_;
-    if (f.NoBalon) {
-        f.NoBalon();
-    }
-    f.SetTime(f.context.now());
-    f.PrevDate = core::SerialFromCivil(1800, 1, 1);
-    if (f.ShowCalen) {
-        f.ShowCalen();
-    }
-    f.report().calculate();
+    emit balloonDismissed();
+    selection_.SetTime(now_());
+    report_.invalidate();
+    calendar_.ShowCalen();
+    report_.calculate();
 }
 
 void Navigation::GotoDate(core::DateSerial wd) {
-    Form1& f = form_;
     if (!InPickerRange(wd)) {
         return;
     }
-    f.DTPicker1->setSerial(wd);
-    const core::DateSerial selected = f.DTPicker1->serial();
-    f.DTPicker2->setSerial(selected);
-    f.DTPicker3->setSerial(selected);
-    f.DTPicker4->setSerial(selected);
-    if (f.ShowCalen) {
-        f.ShowCalen();
-    }
-    f.DayPickerChanged();
+    // The gate stays open: the month, year and time pickers' rules run in full.
+    selection_.set(wd, Selection::kDay);
+    selection_.set(selection_.value(), Selection::kMonth | Selection::kYear | Selection::kTime);
+    calendar_.ShowCalen();
+    selection_.announce();
 }
 
 void Navigation::GotoDateText(const QString& text) {
     if (const auto d = ParseDateTimeText(text)) {
         GotoDate(*d);
-    }
-}
-
-void Navigation::SwitchPage(int index) {
-    Form1& f = form_;
-    if (f.NoBalon) {
-        f.NoBalon();
-    }
-    if (index == f.LastTab) {
-        return;
-    }
-    for (int i = 0; i < 2; ++i) {
-        if (i == index) {
-            continue;
-        }
-        f.Shape5[i]->setStyleSheet(
-            QStringLiteral("QFrame{background:%1;border:1px solid %2;border-top-left-radius:6px;"
-                           "border-top-right-radius:6px;}")
-                .arg(f.scheme.pale.name(), f.scheme.dark.name()));
-        f.Shape5[i]->lower();
-        f.Shape5[i]->move(f.Shape5[i]->x(), 585 / 15);
-        f.Picture4[i]->hide();
-    }
-    f.Picture4[2]->hide();
-    if (index != 2) {
-        f.CurPage = index;
-        f.LastTab = index;
-        f.Shape5[index]->setStyleSheet(
-            QStringLiteral("QFrame{background:%1;border:1px solid %2;border-bottom:none;"
-                           "border-top-left-radius:6px;border-top-right-radius:6px;}")
-                .arg(f.scheme.light.name(), f.scheme.dark.name()));
-        f.Shape5[index]->raise();
-        f.Label25[index]->raise();
-        f.Shape5[index]->move(f.Shape5[index]->x(), 570 / 15);
-    }
-    f.Picture4[index]->show();
-    f.Picture4[index]->raise();
-    if (index == 1 && f.ShowCalen) {
-        f.ShowCalen();
-    }
-}
-
-void Navigation::ShowCur(QWidget* selOb, int index) {
-    Form1& f = form_;
-    QFrame* frame = f.Shape4[static_cast<size_t>(index)];
-    if (frame == nullptr || selOb == nullptr) {
-        return;
-    }
-    if (frame->parentWidget() != selOb->parentWidget()) {
-        frame->setParent(selOb->parentWidget());
-    }
-    frame->setGeometry(selOb->geometry().adjusted(-3, -3, 3, 3));
-    frame->show();
-    frame->stackUnder(selOb);
-}
-
-void Navigation::HideCur() {
-    for (QFrame* frame : form_.Shape4) {
-        if (frame != nullptr) {
-            frame->move(-4335 / 15, -675 / 15);
-        }
     }
 }
 

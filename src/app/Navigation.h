@@ -1,18 +1,15 @@
 #pragma once
-// The commands that move the selected instant (month, year and time pickers,
-// previous and next day, "Сейчас", going to an event), the page switch and
-// the hover frames of the window's buttons.
+// The commands that move the selected instant: the month, year and time
+// pickers, previous and next day, "Сейчас", going to an event.
 
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "core/TimeBase.h"
 
-class QWidget;
-
 namespace noctiva::app {
-
-class Form1;
 
 // Cuts a date-time text after the two digits of its seconds.
 QString DtCor(const QString& dtcr);
@@ -24,25 +21,36 @@ std::optional<core::DateSerial> ParseDateTimeText(const QString& text);
 core::DateSerial WithMonth(core::DateSerial d, int month);
 core::DateSerial WithYear(core::DateSerial d, int year);
 
-class Navigation {
-  public:
-    explicit Navigation(Form1& form) : form_(form) {}
+class CalendarPage;
+class DayReportController;
+class Selection;
 
+class Navigation : public QObject {
+    Q_OBJECT
+  public:
+    Navigation(Selection& selection, CalendarPage& calendar, DayReportController& report,
+               std::function<core::DateSerial()> now, QObject* parent = nullptr);
+
+    // The change rules of the month, year and time pickers.
     void MonthPickerChanged();
     void YearPickerChanged();
     void TimePickerChanged();
     // step -1 previous day, +1 next day.
     void StepDay(int step);
+    // "Сейчас": the current instant, the calendar rebuilt, a new report.
     void Now();
     void GotoDate(core::DateSerial wd);
     void GotoDateText(const QString& text);
-    // 0 description, 1 calendar, 2 about page.
-    void SwitchPage(int index);
-    void ShowCur(QWidget* selOb, int index);
-    void HideCur();
+
+  signals:
+    // A command that closes the note balloon first ("Сейчас").
+    void balloonDismissed();
 
   private:
-    Form1& form_;
+    Selection& selection_;
+    CalendarPage& calendar_;
+    DayReportController& report_;
+    std::function<core::DateSerial()> now_;
 };
 
 }  // namespace noctiva::app

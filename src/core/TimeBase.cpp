@@ -16,27 +16,7 @@ constexpr double kHighestSerial = 2958466.0;
 constexpr int64_t kSerialEpochFromUnix = 25569;  // days from 30.12.1899 to 01.01.1970
 constexpr double kSecondsPerDay = 86400.0;
 
-// Days since 1 January 1970 of a proleptic Gregorian date.
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2 ? 1 : 0;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t z, int& year, int& month, int& day) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-}
+namespace chr = std::chrono;
 
 int64_t FloorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
@@ -44,6 +24,35 @@ int64_t FloorDiv(int64_t a, int64_t b) {
         --q;
     }
     return q;
+}
+
+// The Gregorian calendar repeats every 400 years, which are 146097 days.
+constexpr int64_t kYearsPerCycle = 400;
+constexpr int64_t kDaysPerCycle = 146097;
+
+// A year of any size as a chrono year of the first 400-year cycle (chrono's
+// years end at +-32767) and the whole cycles taken off it.
+struct CycleYear {
+    chr::year year;
+    int64_t cycles;
+};
+
+CycleYear InFirstCycle(int64_t y) {
+    const int64_t cycles = FloorDiv(y, kYearsPerCycle);
+    return {chr::year{static_cast<int>(y - cycles * kYearsPerCycle)}, cycles};
+}
+
+// Days since 1 January 1970 of the 1st of a month (1 to 12) of the proleptic
+// Gregorian calendar.
+int64_t DaysFromYearMonth(int64_t y, int64_t m) {
+    const CycleYear c = InFirstCycle(y);
+    const chr::sys_days first{c.year / chr::month{static_cast<unsigned>(m)} / 1};
+    return first.time_since_epoch().count() + c.cycles * kDaysPerCycle;
+}
+
+// Days since 1 January 1970 as a number of chrono's day count.
+chr::sys_days SysDays(int64_t days) {
+    return chr::sys_days{chr::days{days}};
 }
 
 void CheckSerial(DateSerial d) {
@@ -93,8 +102,11 @@ CivilTime CivilFromSerial(DateSerial d) {
     const int64_t secs = LinearSeconds(d);
     const int64_t days = FloorDiv(secs, 86400);
     const int64_t sod = secs - days * 86400;
+    const chr::year_month_day ymd{SysDays(days - kSerialEpochFromUnix)};
     CivilTime c;
-    CivilFromDays(days - kSerialEpochFromUnix, c.year, c.month, c.day);
+    c.year = static_cast<int>(ymd.year());
+    c.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    c.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
     c.hour = static_cast<int>(sod / 3600);
     c.minute = static_cast<int>((sod / 60) % 60);
     c.second = static_cast<int>(sod % 60);
@@ -107,7 +119,7 @@ DateSerial SerialFromCivil(int year, int month, int day, int hour, int minute, i
     int64_t m = month - 1;
     y += FloorDiv(m, 12);
     m = m - FloorDiv(m, 12) * 12 + 1;
-    const int64_t days = DaysFromCivil(y, m, 1) + (day - 1) + kSerialEpochFromUnix;
+    const int64_t days = DaysFromYearMonth(y, m) + (day - 1) + kSerialEpochFromUnix;
     const double t =
         static_cast<double>(days) + (hour * 3600.0 + minute * 60.0 + second) / kSecondsPerDay;
     return SerialFromLinear(t);
@@ -115,18 +127,16 @@ DateSerial SerialFromCivil(int year, int month, int day, int hour, int minute, i
 
 int IsoWeekday(DateSerial d) {
     const int64_t days = FloorDiv(LinearSeconds(d), 86400);
-    // Serial day 0 (30 December 1899) was a Saturday.
-    const int64_t w = ((days + 5) % 7 + 7) % 7;  // 0 = Monday
-    return static_cast<int>(w) + 1;
+    return static_cast<int>(chr::weekday{SysDays(days - kSerialEpochFromUnix)}.iso_encoding());
 }
 
 int DaysInMonth(int year, int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2) {
-        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-        return leap ? 29 : 28;
-    }
-    return kDays[(month - 1) % 12];
+    // A month beyond 1 to 12 carries into the year, as in SerialFromCivil.
+    const int64_t m0 = static_cast<int64_t>(month) - 1;
+    const int64_t y = year + FloorDiv(m0, 12);
+    const auto m = static_cast<unsigned>(m0 - FloorDiv(m0, 12) * 12 + 1);
+    const chr::year_month_day_last last{InFirstCycle(y).year, chr::month_day_last{chr::month{m}}};
+    return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 // --- Zones ---------------------------------------------------------------
@@ -242,7 +252,8 @@ DateSerial NowUniversal() {
 // Julian Day 2415018.5 is serial 0 (30 December 1899 00:00). A serial day
 // before -115858 (15 October 1582, the first Gregorian day) is a Julian-
 // calendar date, whose instant lies 10 days after the Gregorian date of the
-// same label: hence 2415028 there instead of 2415018.
+// same label: hence 2415028 there instead of 2415018. (The serial calendar
+// itself, on std::chrono, is Gregorian for every day.)
 JulianDay SerialToJulianDay(DateSerial d) {
     if (d >= 0) {
         return d + 2415018.5;

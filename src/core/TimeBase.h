@@ -47,6 +47,8 @@ DateSerial SerialFromCivil(int year, int month, int day, int hour = 0, int minut
 
 // Day of the week of a serial's calendar day: Monday 1 to Sunday 7.
 int IsoWeekday(DateSerial d);
+// Days in a month of the Gregorian calendar; a month beyond 1 to 12 carries
+// into the year (13 is January of the next year).
 int DaysInMonth(int year, int month);
 
 // --- Time-zone record -----------------------------------------------------

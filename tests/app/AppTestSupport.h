@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/Form1.h"
+#include "app/Selection.h"
 #include "core/DateText.h"
 #include "core/TimeBase.h"
 #include "platform/SettingsStore.h"
@@ -39,7 +40,7 @@ struct WindowHarness {
             form->Load();
         }
     }
-    core::DateSerial Selected() const { return form->DTPicker1->serial(); }
+    core::DateSerial Selected() const { return form->selection().value(); }
 };
 
 }  // namespace noctiva::testing

@@ -9,6 +9,8 @@
 #include "app/DayReportController.h"
 #include "app/Form1.h"
 #include "app/Navigation.h"
+#include "app/PageSwitch.h"
+#include "app/Selection.h"
 #include "app/daycell/Day.h"
 #include "app/report/DayReportPanel.h"
 #include "core/DateText.h"
@@ -32,7 +34,7 @@ struct Harness : testing::WindowHarness {
     Harness() {
         Make();
         form->show();
-        form->navigation().SwitchPage(1);
+        form->pages().SwitchPage(1);
     }
     app::CalendarPage& page() { return form->calendar(); }
     Day* cell(int i) { return page().cell(i); }
@@ -82,7 +84,7 @@ class CalendarPageTest : public QObject {
         QFETCH(QString, caption);
         Harness h;
         h.form->navigation().GotoDate(At(year, month, 10, 18, 30));
-        QCOMPARE(h.form->FirstDayCell, firstCell);
+        QCOMPARE(h.form->calendar().firstDayCell(), firstCell);
         QCOMPARE(h.page().caption()->text(), caption);
         QVERIFY(h.page().grid()->isVisible());
         // The same values as the month the command-line tool prints.
@@ -133,12 +135,12 @@ class CalendarPageTest : public QObject {
         h.form->navigation().GotoDate(start);
         h.page().StepMonth(step);
         QCOMPARE(Text(h.Selected()), expected);
-        QCOMPARE(Text(h.form->SelDate), expected);
-        QCOMPARE(h.form->Tag, QStringLiteral("ok"));
+        QCOMPARE(Text(h.form->report().selDate()), expected);
+        QVERIFY(h.form->selection().gateOpen());
         const QDate d = h.form->DTPicker1->date();
         QCOMPARE(h.form->DTPicker2->date().month(), d.month());
         QCOMPARE(h.form->DTPicker3->date().year(), d.year());
-        QCOMPARE(h.SelectedCell(), h.form->FirstDayCell + d.day() - 1);
+        QCOMPARE(h.SelectedCell(), h.form->calendar().firstDayCell() + d.day() - 1);
     }
 
     void theArrowsTakeAMouseButton() {
@@ -151,14 +153,13 @@ class CalendarPageTest : public QObject {
 
     void aClickSelectsADayAndReportsIt() {
         Harness h;
-        int balloonsClosed = 0;
-        h.form->NoBalon = [&] { ++balloonsClosed; };
+        QSignalSpy balloonsClosed(&h.page(), &app::CalendarPage::cellClicked);
         const int reports = h.form->report().completedReports();
         QTest::mouseClick(h.cell(20)->findChild<QWidget*>("Frame1"), Qt::LeftButton);
         QCOMPARE(Text(h.Selected()), QStringLiteral("20.12.2009 18:30:15"));
         QCOMPARE(h.SelectedCell(), 20);
         QCOMPARE(h.form->report().completedReports(), reports + 1);
-        QVERIFY(balloonsClosed >= 1);
+        QVERIFY(balloonsClosed.count() >= 1);
         // The selected cell again: nothing but the balloon.
         QTest::mouseClick(h.cell(20)->findChild<QWidget*>("Frame1"), Qt::LeftButton);
         QCOMPARE(h.form->report().completedReports(), reports + 1);
@@ -180,7 +181,7 @@ class CalendarPageTest : public QObject {
         h.form->navigation().Now();
         platform::InstallHostHooks();
         QCOMPARE(h.page().caption()->text(), QStringLiteral("Январь 2010"));
-        QCOMPARE(h.form->FirstDayCell, 4);  // 1 January 2010 was a Friday
+        QCOMPARE(h.form->calendar().firstDayCell(), 4);  // 1 January 2010 was a Friday
         QCOMPARE(h.cell(4)->GetDay(), 1);
         QCOMPARE(h.cell(34)->GetDay(), 31);
         QCOMPARE(h.cell(35)->GetDay(), 0);

@@ -6,9 +6,13 @@
 #include <memory>
 #include "AppTestSupport.h"
 
+#include "app/CalendarPage.h"
 #include "app/DayReportController.h"
 #include "app/Form1.h"
+#include "app/HoverFrames.h"
 #include "app/Navigation.h"
+#include "app/PageSwitch.h"
+#include "app/Selection.h"
 #include "app/WindowSettings.h"
 #include "app/report/DayReportPanel.h"
 #include "core/DateText.h"
@@ -43,15 +47,15 @@ class MainWindowTest : public QObject {
 
     void loadSelectsNowAndReports() {
         Harness h;
-        QCOMPARE(h.form->Tag, QStringLiteral("ok"));
+        QVERIFY(h.form->selection().gateOpen());
         QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 18:30:15"));
         QCOMPARE(h.form->DTPicker2->text(), QStringLiteral("Декабрь"));
         QCOMPARE(h.form->DTPicker3->text(), QStringLiteral("2009"));
         QCOMPARE(h.form->DTPicker4->text(), QStringLiteral("18 : 30"));
         // The time picker keeps the whole date-time: its format does not narrow the range.
-        h.form->SetTime(At(2100, 12, 31, 23, 59));
+        h.form->selection().SetTime(At(2100, 12, 31, 23, 59));
         QCOMPARE(Text(h.form->DTPicker4->serial()), QStringLiteral("31.12.2100 23:59:00"));
-        h.form->SetTime(At(1900, 1, 1, 0, 1));
+        h.form->selection().SetTime(At(1900, 1, 1, 0, 1));
         QCOMPARE(Text(h.form->DTPicker4->serial()), QStringLiteral("01.01.1900 00:01:00"));
         QCOMPARE(h.form->report().completedReports(), 1);
         QCOMPARE(h.form->windowTitle(),
@@ -77,8 +81,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(p.eventText(3), Text(r.nextFullMoon));
         QVERIFY(p.fallingShown());
         QVERIFY(!p.risingShown());
-        QCOMPARE(h.form->TrayToolTip, QString::fromStdString(r.trayTip));
-        QCOMPARE(h.form->SelDateUT, At(2009, 6, 7, 19));
+        QCOMPARE(h.form->report().trayToolTip(), QString::fromStdString(r.trayTip));
+        QCOMPARE(h.form->report().selDateUT(), At(2009, 6, 7, 19));
     }
 
     void theGateAndPrevDateKeepReportsFromRepeating() {
@@ -86,17 +90,19 @@ class MainWindowTest : public QObject {
         const int before = h.form->report().completedReports();
         h.form->report().calculate();  // same value
         QCOMPARE(h.form->report().completedReports(), before);
-        h.form->SetTime(At(2010, 3, 1, 10, 0));  // SetTime alone reports nothing
-        QCOMPARE(h.form->Tag, QStringLiteral("ok"));
+        h.form->selection().SetTime(At(2010, 3, 1, 10, 0));  // SetTime alone reports nothing
+        QVERIFY(h.form->selection().gateOpen());
         QCOMPARE(h.form->report().completedReports(), before);
         h.form->report().calculate();
         QCOMPARE(h.form->report().completedReports(), before + 1);
-        h.form->Tag.clear();
-        h.form->PrevDate = 0;
-        h.form->report().calculate();  // gate closed
-        QCOMPARE(h.form->report().completedReports(), before + 1);
-        h.form->Tag = QStringLiteral("ok");
-        h.form->Busy = true;
+        h.form->report().invalidate();
+        {
+            const app::Selection::ClosedGate closed(h.form->selection());
+            h.form->report().calculate();  // gate closed
+            QCOMPARE(h.form->report().completedReports(), before + 1);
+        }
+        QVERIFY(h.form->selection().gateOpen());
+        h.form->report().setBusy(true);
         h.form->report().calculate();  // the search moves the pickers
         QCOMPARE(h.form->report().completedReports(), before + 1);
     }
@@ -148,14 +154,14 @@ class MainWindowTest : public QObject {
             h.form->DTPicker3->setDate(QDate(year, 1, 1));
         }
         QCOMPARE(Text(h.Selected()), expected);
-        QCOMPARE(Text(h.form->SelDate), expected);  // and it was reported
+        QCOMPARE(Text(h.form->report().selDate()), expected);  // and it was reported
     }
 
     void timePickerKeepsDateAndSeconds() {
         Harness h;
         h.form->DTPicker4->setTime(QTime(10, 15));
         QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 10:15:15"));
-        QCOMPARE(h.form->SelDate, h.Selected());
+        QCOMPARE(h.form->report().selDate(), h.Selected());
     }
 
     void dayArrowsCrossTheYearAndStayInRange() {
@@ -178,20 +184,19 @@ class MainWindowTest : public QObject {
     void nowSelectsTheCurrentInstantAndRefreshes() {
         Harness h;
         h.form->navigation().GotoDate(At(2001, 5, 5, 5, 5));
-        int calendars = 0;
-        h.form->ShowCalen = [&calendars, &h] { calendars += h.form->Tag == "ok" ? 1 : 0; };
+        const int calendars = h.form->calendar().completedBuilds();
         h.now = At(2010, 2, 14, 8, 0, 1);
         const int before = h.form->report().completedReports();
         h.form->navigation().Now();
         QCOMPARE(Text(h.Selected()), QStringLiteral("14.02.2010 08:00:01"));
-        QCOMPARE(calendars, 1);  // rebuilt whichever page shows
+        QCOMPARE(h.form->calendar().completedBuilds(), calendars + 1);  // whichever page shows
         QCOMPARE(h.form->report().completedReports(), before + 1);
     }
 
     void eventLabelsGoToTheirInstant() {
         Harness h;
         const QString next = h.form->Frame4->eventText(3);
-        h.form->report().EventLabelClicked(next);
+        emit h.form->report().panel().eventClicked(next);
         QCOMPARE(Text(h.Selected()), next);
     }
 
@@ -217,21 +222,20 @@ class MainWindowTest : public QObject {
 
     void pageSwitch() {
         Harness h;
-        int calendars = 0;
-        int balloons = 0;
-        h.form->ShowCalen = [&calendars] { ++calendars; };
-        h.form->NoBalon = [&balloons] { ++balloons; };
+        app::PageSwitch& pages = h.form->pages();
+        QSignalSpy balloons(&pages, &app::PageSwitch::balloonDismissed);
+        const int calendars = h.form->calendar().completedBuilds();
         h.form->show();
-        QVERIFY(h.form->Picture4[0]->isVisible());
-        h.form->navigation().SwitchPage(0);  // the page that shows: only the balloon closes
-        QCOMPARE(balloons, 1);
-        QCOMPARE(calendars, 0);
-        h.form->navigation().SwitchPage(1);
-        QVERIFY(h.form->Picture4[1]->isVisible());
-        QVERIFY(!h.form->Picture4[0]->isVisible());
-        QCOMPARE(h.form->CurPage, 1);
-        QCOMPARE(calendars, 1);
-        QVERIFY(h.form->Shape5[1]->y() < h.form->Shape5[0]->y());
+        QVERIFY(pages.page(0)->isVisible());
+        pages.SwitchPage(0);  // the page that shows: only the balloon closes
+        QCOMPARE(balloons.count(), 1);
+        QCOMPARE(h.form->calendar().completedBuilds(), calendars);
+        pages.SwitchPage(1);
+        QVERIFY(pages.page(1)->isVisible());
+        QVERIFY(!pages.page(0)->isVisible());
+        QCOMPARE(pages.curPage(), 1);
+        QCOMPARE(h.form->calendar().completedBuilds(), calendars + 1);
+        QVERIFY(pages.tabShape(1)->y() < pages.tabShape(0)->y());
     }
 
     void arrowKeysMoveBetweenTheDatePickers() {
@@ -263,9 +267,9 @@ class MainWindowTest : public QObject {
         QTest::mouseMove(h.form->Image21, QPoint(5, 5));
         QTest::mouseMove(h.form->Image21, QPoint(9, 9));
         const QRect around = h.form->Image21->geometry().adjusted(-3, -3, 3, 3);
-        QCOMPARE(h.form->Shape4[0]->geometry(), around);
+        QCOMPARE(h.form->hoverFrames().frame(0)->geometry(), around);
         QTest::mouseMove(h.form.get(), QPoint(700, 500));  // the window's surface hides it
-        QVERIFY(!h.form->rect().intersects(h.form->Shape4[0]->geometry()));
+        QVERIFY(!h.form->rect().intersects(h.form->hoverFrames().frame(0)->geometry()));
     }
 
     void defaultsWithAnEmptyStoreAndTheirRoundTrip() {

@@ -9,6 +9,7 @@
 #include "app/CalendarPage.h"
 #include "app/Form1.h"
 #include "app/Navigation.h"
+#include "app/PageSwitch.h"
 #include "app/daycell/Day.h"
 #include "notes/BalloonController.h"
 #include "notes/FormDesc.h"
@@ -30,10 +31,12 @@ struct Harness : testing::WindowHarness {
         Make();
         form->show();
         if (calendarPage) {
-            form->navigation().SwitchPage(1);
+            form->pages().SwitchPage(1);
         }
     }
-    app::Day* cell(int day) { return form->calendar().cell(form->FirstDayCell + day - 1); }
+    app::Day* cell(int day) {
+        return form->calendar().cell(form->calendar().firstDayCell() + day - 1);
+    }
     QString Note(int day) { return form->notes().ReadNote(At(2009, 12, day)); }
 };
 
@@ -64,7 +67,7 @@ class NotesWiringTest : public QObject {
         QVERIFY(store.WriteNote(h.now, QStringLiteral("Позвонить маме")));
         h.Start(false);
         QVERIFY(h.form->balloon().BalloonVisible());
-        h.form->navigation().SwitchPage(1);
+        h.form->pages().SwitchPage(1);
         QVERIFY(!h.form->balloon().BalloonVisible());  // a page switch closes it
         QVERIFY(h.cell(9)->IsMarked());
         QVERIFY(h.form->Label67->isEnabled());  // the selected day is marked

@@ -47,6 +47,42 @@ TEST(SerialCalendar, FieldsAreReadAfterRoundingToTheSecond) {
     EXPECT_EQ(CivilFromSerial(40061 + 86399.6 / 86400).day, 6);
 }
 
+TEST(SerialCalendar, MonthLengthsWeekdaysAndCarries) {
+    struct Case {
+        int year, month, days;
+    };
+    // Months beyond 1 to 12 carry into the year: month 14 of 2007 is February 2008.
+    const Case lengths[] = {
+        {1900, 2, 28}, {2000, 2, 29}, {2004, 2, 29},  {2100, 2, 28},  {2009, 4, 30}, {2009, 12, 31},
+        {100, 2, 28},  {1600, 2, 29}, {2007, 14, 29}, {2009, 13, 31}, {2009, 0, 31},
+    };
+    for (const Case& c : lengths) {
+        EXPECT_EQ(DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
+    }
+    // Monday 1 to Sunday 7; negative serials keep their day in the whole part.
+    // The last three are 15 October 1582, 1 January 100 and 31 December 9999.
+    const std::pair<DateSerial, int> weekdays[] = {
+        {0, 6},
+        {-1.25, 5},
+        {-0.25, 6},
+        {At(2009, 12, 1), 2},
+        {At(2010, 8, 1, 23, 59), 7},
+        {-115858, 5},
+        {-657434, 5},
+        {2958465.99999, 5},
+    };
+    for (auto [d, w] : weekdays) {
+        EXPECT_EQ(IsoWeekday(d), w) << d;
+    }
+    // Days and months carry, also from years far outside the date range.
+    EXPECT_DOUBLE_EQ(SerialFromCivil(2009, 13, 1), At(2010, 1, 1));
+    EXPECT_DOUBLE_EQ(SerialFromCivil(2009, 3, 0), At(2009, 2, 28));
+    EXPECT_DOUBLE_EQ(SerialFromCivil(2009, 0, 31), At(2008, 12, 31));
+    // 38,000 and 32,000 years are 95 and 80 cycles of 146,097 days.
+    EXPECT_DOUBLE_EQ(SerialFromCivil(40000, 1, 1 - 95 * 146097), At(2000, 1, 1));
+    EXPECT_DOUBLE_EQ(SerialFromCivil(-30000, 1, 1 + 80 * 146097), At(2000, 1, 1));
+}
+
 TEST(SerialCalendar, LeavingTheDateRangeThrows) {
     EXPECT_THROW(SerialFromLinear(2958466.5), DateOverflowError);
     EXPECT_THROW(CivilFromSerial(-657436), DateOverflowError);

@@ -1,0 +1,30 @@
+#pragma once
+// The hover frames: filled rectangles drawn behind a hovered button of the
+// window. Frame 0 serves the top bar, 1 the category bar, 2 the month header
+// and 3 the calendar page's commands.
+
+#include <QFrame>
+#include <array>
+
+#include "app/SchemeColors.h"
+
+namespace noctiva::app {
+
+class HoverFrames {
+  public:
+    static constexpr int kCount = 4;
+
+    // Frame 0 starts on `window`, the others on `calendarPage`.
+    HoverFrames(QWidget* window, QWidget* calendarPage, const SchemeColors& scheme);
+
+    // Puts frame `index` behind `selOb`, 3 pixels around it, in its container.
+    void ShowCur(QWidget* selOb, int index);
+    // Moves the frames out of sight, keeping their size.
+    void HideCur();
+    QFrame* frame(int index) const { return Shape4[static_cast<size_t>(index)]; }
+
+  private:
+    std::array<QFrame*, kCount> Shape4{};
+};
+
+}  // namespace noctiva::app

@@ -1,0 +1,53 @@
+#include "app/PageSwitch.h"
+
+#include <QFrame>
+#include <QString>
+
+namespace noctiva::app {
+
+PageSwitch::PageSwitch(const std::array<Tab, 2>& tabs, const std::array<QWidget*, 3>& pages,
+                       const SchemeColors& scheme, QObject* parent)
+    : QObject(parent), tabs_(tabs), Picture4(pages), scheme_(scheme) {
+    SwitchPage(0);
+}
+
+void PageSwitch::SwitchPage(int index) {
+    emit balloonDismissed();
+    if (index == LastTab) {
+        return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (i == index) {
+            continue;
+        }
+        QFrame* shape = tabs_[static_cast<size_t>(i)].shape;
+        shape->setStyleSheet(
+            QStringLiteral("QFrame{background:%1;border:1px solid %2;border-top-left-radius:6px;"
+                           "border-top-right-radius:6px;}")
+                .arg(scheme_.pale.name(), scheme_.dark.name()));
+        shape->lower();
+        shape->move(shape->x(), 585 / 15);
+        Picture4[static_cast<size_t>(i)]->hide();
+    }
+    Picture4[2]->hide();
+    if (index != 2) {
+        CurPage = index;
+        LastTab = index;
+        const Tab& tab = tabs_[static_cast<size_t>(index)];
+        tab.shape->setStyleSheet(
+            QStringLiteral("QFrame{background:%1;border:1px solid %2;border-bottom:none;"
+                           "border-top-left-radius:6px;border-top-right-radius:6px;}")
+                .arg(scheme_.light.name(), scheme_.dark.name()));
+        tab.shape->raise();
+        tab.hit->raise();
+        tab.shape->move(tab.shape->x(), 570 / 15);
+    }
+    QWidget* page = Picture4[static_cast<size_t>(index)];
+    page->show();
+    page->raise();
+    if (index == 1) {
+        emit calendarShown();
+    }
+}
+
+}  // namespace noctiva::app

@@ -191,40 +191,54 @@ int RemoveLeftoverTemporaries(const QString& path) {
     return removed;
 }
 
-FileLock::FileLock(const QString& path, std::chrono::milliseconds wait) {
-    const QString lockPath = targetOf(path) + QStringLiteral(".lock");
-    const QByteArray name = QFile::encodeName(lockPath);
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        const int err = errno;
-        error_ = (err == EISDIR || err == ELOOP)
-                     ? QStringLiteral("файл блокировки %1 не является обычным файлом; удалите его")
-                           .arg(lockPath)
-                     : FileErrorText(err, lockPath);
-        return;
-    }
+FileLock::FileLock(const QString& path, std::chrono::milliseconds wait)
+    : path_(QFile::encodeName(targetOf(path) + QStringLiteral(".lock"))) {
+    const QString lockPath = QFile::decodeName(path_);
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            error_ = FileErrorText(errno, lockPath);
+    for (;;) {
+        const int fd = ::open(path_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            const int err = errno;
+            error_ =
+                (err == EISDIR || err == ELOOP)
+                    ? QStringLiteral("файл блокировки %1 не является обычным файлом; удалите его")
+                          .arg(lockPath)
+                    : FileErrorText(err, lockPath);
+            return;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // The holder before us may have removed the file as it let go:
+            // then this lock is on a file nobody else will look at.
+            struct stat held {};
+            struct stat named {};
+            if (::fstat(fd, &held) == 0 && ::stat(path_.constData(), &named) == 0 &&
+                held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+                fd_ = fd;
+                return;
+            }
             ::close(fd);
+            continue;
+        }
+        const int err = errno;
+        ::close(fd);
+        if (err != EWOULDBLOCK && err != EINTR) {
+            error_ = FileErrorText(err, lockPath);
             return;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             error_ =
                 QStringLiteral("файл настроек занят другой программой (%1); попробуйте ещё раз")
                     .arg(lockPath);
-            ::close(fd);
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    fd_ = fd;
 }
 
 FileLock::~FileLock() {
     if (fd_ >= 0) {
-        ::flock(fd_, LOCK_UN);
+        // Removed while still held, so that no stray lock file stays behind.
+        ::unlink(path_.constData());
         ::close(fd_);
     }
 }

@@ -39,7 +39,8 @@ QString ReplaceFileContents(const QString& path, const QByteArray& bytes,
 // versions. Returns how many went.
 int RemoveLeftoverTemporaries(const QString& path);
 
-// An exclusive lock on "<path>.lock", held while the object lives. The wait
+// An exclusive lock (flock) on "<path>.lock", held while the object lives;
+// the file goes when the lock is let go, and its content means nothing. The wait
 // is bounded: a lock held elsewhere, or a lock path that cannot be a lock (a
 // folder, say), ends the wait with a reason instead of blocking the program.
 class FileLock {
@@ -56,6 +57,7 @@ class FileLock {
     QString error() const { return error_; }
 
   private:
+    QByteArray path_;
     int fd_ = -1;
     QString error_;
 };

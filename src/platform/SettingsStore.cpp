@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/SafeFile.h"
@@ -150,6 +151,14 @@ bool SettingsStore::write(const std::vector<IniChange>& changes) {
                 QStringLiteral("текст содержит символы, которые нельзя сохранить без искажения "
                                "(одиночные суррогаты UTF-16)"));
         }
+    }
+    // Removing what is not there needs no write (nor a writable folder).
+    const bool nothingToRemove = std::all_of(
+        changes.begin(), changes.end(),
+        [&](const IniChange& c) { return !c.value && !current().Value(c.group, c.key); });
+    if (nothingToRemove) {
+        lastError_.clear();
+        return true;
     }
     const FileLock lock(path_);
     if (!lock.locked()) {

@@ -135,7 +135,7 @@ class SafeWriteTest : public QObject {
             QVERIFY2(store.lastError().contains(QStringLiteral("недостаточно места на диске")),
                      qPrintable(store.lastError()));
             QCOMPARE(contentOf(iniPath()), before);
-            QCOMPARE(strayFiles(dir_.path(), {"Noctiva.ini", "Noctiva.ini.lock"}), QStringList());
+            QCOMPARE(strayFiles(dir_.path(), {"Noctiva.ini"}), QStringList());
             // What did not reach the disk is not served from memory either.
             QVERIFY(store.GetSetting(kNotesSection, QStringLiteral("05.01.2010"), "")
                         .startsWith(QStringLiteral("Заметка 5")));
@@ -164,7 +164,7 @@ class SafeWriteTest : public QObject {
                 !store.SaveSetting(kMainSection, QStringLiteral("Zam"), QStringLiteral("True")));
             QVERIFY(!store.lastError().isEmpty());
             QCOMPARE(contentOf(iniPath()), before);
-            QCOMPARE(strayFiles(dir_.path(), {"Noctiva.ini", "Noctiva.ini.lock"}), QStringList());
+            QCOMPARE(strayFiles(dir_.path(), {"Noctiva.ini"}), QStringList());
         }
     }
 
@@ -196,8 +196,7 @@ class SafeWriteTest : public QObject {
                  qPrintable(store.lastError()));
         QVERIFY(!store.SaveSettings(kMainSection, {{"Top", "15"}, {"Left", "30"}}));
         QCOMPARE(contentOf(path), before);
-        QCOMPARE(strayFiles(mountPoint, {"Noctiva.ini", "Noctiva.ini.lock", "filler"}),
-                 QStringList());
+        QCOMPARE(strayFiles(mountPoint, {"Noctiva.ini", "filler"}), QStringList());
 
         // Room again: the same save goes through.
         QVERIFY(QFile::remove(mountPoint + QStringLiteral("/filler")));
@@ -220,12 +219,11 @@ class SafeWriteTest : public QObject {
         const QByteArray before = contentOf(iniPath());
         int holder = -1;
         if (kind == "folder") {
-            QVERIFY(QFile::remove(lockPath));
             QVERIFY(QDir().mkpath(lockPath));
         } else {
             // flock belongs to an open file: a second open conflicts even in
             // this process.
-            holder = ::open(QFile::encodeName(lockPath).constData(), O_RDWR);
+            holder = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT, 0600);
             QVERIFY(holder >= 0);
             QCOMPARE(::flock(holder, LOCK_EX), 0);
         }
@@ -257,7 +255,7 @@ class SafeWriteTest : public QObject {
 
     void leftoverTemporariesGoAtStart() {
         const QStringList leftovers{"Noctiva.ini.tmp-a1B2c3", "Noctiva.ini.Xy12Zq"};
-        const QStringList kept{"Noctiva.ini", "Noctiva.ini.lock", "Noctiva.ini.bak-20261212-101010",
+        const QStringList kept{"Noctiva.ini", "Noctiva.ini.bak-20261212-101010",
                                "Noctiva.ini.tmp-toolongname", "Other.ini.Xy12Zq"};
         for (const QString& name : leftovers + kept) {
             writeFile(dir_.filePath(name), "[Noctiva]\nZam=True\n");

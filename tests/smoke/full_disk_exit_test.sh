@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The settings folder on a small filesystem that is full: the program starts,
+# is told to end by SIGTERM, and must end at once with one line on stderr
+# saying the settings were not saved, leaving the settings file (and its
+# notes) exactly as it was. Needs root for the mount; skipped (77) otherwise.
+set -euo pipefail
+program="$1"
+
+[ "$(id -u)" -eq 0 ] || { echo "needs root to mount a tmpfs"; exit 77; }
+work="$(mktemp -d)"
+cleanup() {
+  [ -n "${app_pid:-}" ] && kill -9 "$app_pid" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  umount -l "$work/config" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/config"
+mount -t tmpfs -o size=64k tmpfs "$work/config" || { echo "cannot mount a tmpfs"; exit 77; }
+
+display=""
+for n in $(seq 121 150); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display"; exit 1; }
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+settings="$XDG_CONFIG_HOME/Tarvel_Programming/Noctiva.ini"
+mkdir -p "$(dirname "$settings")"
+{
+  printf '[Noctiva]\nTop=1500\nLeft=1500\n'
+  for d in $(seq -w 1 21); do
+    printf 'Descriptions\\%s.01.2010=Заметка %s: %s\n' "$d" "$d" "$(printf 'ж%.0s' $(seq 150))"
+  done
+} >"$settings"
+cp "$settings" "$work/before.ini"
+# Fill the filesystem until about 2 KiB are left.
+free=$(( $(stat -f -c '%a * %S' "$XDG_CONFIG_HOME") ))
+head -c $((free - 2048)) /dev/zero >"$XDG_CONFIG_HOME/filler" 2>/dev/null || true
+
+"$program" >"$work/out" 2>"$work/err" &
+app_pid=$!
+sleep 3
+kill -0 "$app_pid" || { echo "the program ended at start"; cat "$work/err"; exit 1; }
+kill -TERM "$app_pid"
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app_pid" 2>/dev/null; then echo "the program did not end (waiting for a click?)"; exit 1; fi
+wait "$app_pid" || true
+app_pid=""
+
+cmp "$settings" "$work/before.ini" || { echo "the settings file changed"; exit 1; }
+grep -q "Настройки не сохранены: недостаточно места на диске" "$work/err" ||
+  { echo "no word on stderr about the unsaved settings:"; cat "$work/err"; exit 1; }
+ls "$(dirname "$settings")" | grep -v -x -e Noctiva.ini && { echo "files left beside the settings"; exit 1; }
+echo "full-disk exit test passed"

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -342,17 +343,18 @@ void Form1::First() {
     selection_->announce();
 }
 
-void Form1::ExitMe() {
+bool Form1::ExitMe() {
     if (exited_) {
-        return;
+        return true;
     }
     exited_ = true;
     balloon_->NoBalon();
-    SaveSettings();
+    const bool saved = SaveSettings();
     QFile::remove(PagePath);
+    return saved;
 }
 
-void Form1::SaveSettings() {
+bool Form1::SaveSettings() {
     WindowSettings s;
     if (!isMinimized() && isVisible()) {
         s.top = y() * kTwips;
@@ -377,7 +379,7 @@ void Form1::SaveSettings() {
     s.toTray = mnuToTray->isChecked();
     s.ecliptic = mnuEcliptic->isChecked();
     s.wineMode = mnuWineMode->isChecked();
-    WriteWindowSettings(context.store, s);
+    return WriteWindowSettings(context.store, s);
 }
 
 void Form1::changeEvent(QEvent* event) {
@@ -396,7 +398,13 @@ void Form1::closeEvent(QCloseEvent* event) {
         ToTray();
         return;
     }
-    ExitMe();
+    // The user closed the window and is there to read why the settings were
+    // not saved (the reason also goes to stderr, as on every exit path).
+    if (!ExitMe()) {
+        QMessageBox::warning(
+            this, windowTitle(),
+            QStringLiteral("Настройки не сохранены: %1").arg(context.store.lastError()));
+    }
     event->accept();
 }
 

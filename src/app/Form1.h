@@ -45,10 +45,12 @@ class Form1 : public QWidget {
     // Fills the lists and selects the current instant.
     void First();
     // Writes the settings and cleans up before the program ends; runs once.
-    void ExitMe();
+    // False when the settings did not reach the disk (the reason is in the
+    // store's lastError() and on stderr).
+    bool ExitMe();
     // Writes the settings of the table (the session manager asks for it
     // before a logout, which may still be cancelled).
-    void SaveSettings();
+    bool SaveSettings();
     bool hasExited() const { return exited_; }
 
     AppContext context;

@@ -15,6 +15,9 @@
 #include "platform/SingleInstance.h"
 
 int main(int argc, char** argv) {
+    // From here on a signal is not lost: it ends the program through the
+    // exit sequence once the window is up (see ExitSignals).
+    noctiva::app::ExitSignals::Install();
     // A TZ that names no zone gives Universal Time without a word: say so once.
     if (const std::string warning = noctiva::core::SystemZoneWarning(); !warning.empty()) {
         std::fprintf(stderr, "noctiva: warning: %s\n", warning.c_str());
@@ -57,10 +60,7 @@ int main(int argc, char** argv) {
                          window.raise();
                          window.activateWindow();
                      });
-    noctiva::app::ExitSignals exitSignals([&window] {
-        window.ExitMe();
-        QApplication::quit();
-    });
+    noctiva::app::ExitSignals exitSignals;
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager&) { window.SaveSettings(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { window.ExitMe(); });
@@ -79,6 +79,11 @@ int main(int argc, char** argv) {
         if (window.CloseSplash) {
             window.CloseSplash();
         }
+    });
+    // A signal that came while the window loaded is acted on as the loop starts.
+    exitSignals.Arm([&window] {
+        window.ExitMe();
+        QCoreApplication::exit(0);
     });
     return QApplication::exec();
 }

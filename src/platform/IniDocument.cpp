@@ -49,6 +49,11 @@ bool isBlank(const QByteArray& raw) {
     return trimmed(QByteArrayView(raw).trimmed()).isEmpty();
 }
 
+// Section, group and key names match without regard to case.
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 QString parentOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(u'/');
     return slash < 0 ? QString() : path.left(slash);
@@ -197,8 +202,6 @@ QByteArray EscapeIniValue(const QString& value) {
 QString UnescapeIniValue(QByteArrayView raw, bool* clean) {
     enum State { Normal, SkipSpaces, Escape, HexFirst, Hex, Oct };
     State state = SkipSpaces;
-    QStringList items;
-    bool isList = false;
     QString result;
     QByteArray run;
     int escapeValue = 0;
@@ -238,17 +241,6 @@ QString UnescapeIniValue(QByteArrayView raw, bool* clean) {
                     if (!inQuotes) {
                         state = SkipSpaces;
                     }
-                } else if (c == ',' && !inQuotes) {
-                    flush();
-                    if (!quoted) {
-                        chopSpaces();
-                    }
-                    items.append(result);
-                    result.clear();
-                    chopLimit = 0;
-                    isList = true;
-                    quoted = false;
-                    state = SkipSpaces;
                 } else if (c == ';' && !inQuotes) {
                     i = raw.size();  // the rest of the line is a comment
                     continue;
@@ -332,14 +324,7 @@ QString UnescapeIniValue(QByteArrayView raw, bool* clean) {
         }
         return s;
     };
-    if (!isList) {
-        return untyped(result);
-    }
-    items.append(result);
-    for (QString& item : items) {
-        item = untyped(item);
-    }
-    return items.join(u',');
+    return untyped(result);
 }
 
 IniDocument IniDocument::Parse(const QByteArray& bytes) {
@@ -423,7 +408,7 @@ qsizetype IniDocument::findEntry(const QString& group, const QString& key, bool 
     qsizetype found = -1;
     for (qsizetype i = 0; i < static_cast<qsizetype>(lines_.size()); ++i) {
         const Line& line = lines_[static_cast<size_t>(i)];
-        if (line.key.isEmpty() || line.group != group) {
+        if (line.key.isEmpty() || !sameName(line.group, group)) {
             continue;
         }
         if (exactOnly ? line.key == key : line.key.compare(key, Qt::CaseInsensitive) == 0) {
@@ -447,7 +432,7 @@ std::optional<QString> IniDocument::Value(const QString& group, const QString& k
 QStringList IniDocument::Keys(const QString& group) const {
     QStringList keys;
     for (const Line& line : lines_) {
-        if (!line.key.isEmpty() && line.group == group && !keys.contains(line.key)) {
+        if (!line.key.isEmpty() && sameName(line.group, group) && !keys.contains(line.key)) {
             keys.append(line.key);
         }
     }
@@ -466,8 +451,7 @@ void IniDocument::Apply(const std::vector<IniChange>& changes) {
 
 void IniDocument::remove(const QString& group, const QString& key) {
     std::erase_if(lines_, [&](const Line& line) {
-        return !line.key.isEmpty() && line.group == group &&
-               line.key.compare(key, Qt::CaseInsensitive) == 0;
+        return !line.key.isEmpty() && sameName(line.group, group) && sameName(line.key, key);
     });
 }
 
@@ -503,8 +487,8 @@ void IniDocument::set(const QString& group, const QString& key, const QString& v
         // Other spellings of the key go.
         for (size_t i = lines_.size(); i-- > 0;) {
             const Line& other = lines_[i];
-            if (static_cast<qsizetype>(i) != at && !other.key.isEmpty() && other.group == group &&
-                other.key.compare(key, Qt::CaseInsensitive) == 0) {
+            if (static_cast<qsizetype>(i) != at && !other.key.isEmpty() &&
+                sameName(other.group, group) && sameName(other.key, key)) {
                 lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
             }
         }
@@ -524,7 +508,7 @@ void IniDocument::set(const QString& group, const QString& key, const QString& v
     };
     // After the last key of the same group.
     for (size_t i = lines_.size(); i-- > 0;) {
-        if (!lines_[i].key.isEmpty() && lines_[i].group == group) {
+        if (!lines_[i].key.isEmpty() && sameName(lines_[i].group, group)) {
             insertAfter(i, sectionAt(i));
             return;
         }
@@ -532,7 +516,7 @@ void IniDocument::set(const QString& group, const QString& key, const QString& v
     // At the end of the section that holds the group.
     const QString section = firstLevel(group);
     for (size_t i = 0; i < lines_.size(); ++i) {
-        if (!lines_[i].header || lines_[i].headerName != section) {
+        if (!lines_[i].header || !sameName(lines_[i].headerName, section)) {
             continue;
         }
         size_t last = i;

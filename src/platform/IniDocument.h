@@ -28,8 +28,9 @@ class IniDocument {
     IniDocument() = default;
     static IniDocument Parse(const QByteArray& bytes);
 
-    // The value of `key` in `group` (group names match exactly, key names
+    // The value of `key` in `group` (section, group and key names match
     // without regard to case, the exact spelling first); nullopt when absent.
+    // A value comes back as written: a comma is an ordinary character.
     std::optional<QString> Value(const QString& group, const QString& key) const;
     // Key names of the group as they are spelt in the file, each once.
     QStringList Keys(const QString& group) const;

@@ -21,8 +21,8 @@ inline constexpr QLatin1String kNotesSection{"Noctiva\\Descriptions"};
 
 class FileLayer;
 
-// Per-user settings in an INI file. Values are strings; key names match
-// without regard to case. A write replaces the file only by a complete,
+// Per-user settings in an INI file. Values are strings; section and key
+// names match without regard to case. A write replaces the file only by a complete,
 // verified new version (a temporary file, synced, checked, renamed) before
 // the call returns; a write that did not reach the disk reports false with a
 // reason in lastError() and leaves the file exactly as it was. Only the lines

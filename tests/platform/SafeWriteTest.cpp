@@ -311,6 +311,35 @@ class SafeWriteTest : public QObject {
         QCOMPARE(contentOf(dir_.filePath(copies[0])), file);
     }
 
+    // A file edited by hand reads as written: names in any case, values with
+    // commas and spaces as they stand.
+    void handWrittenFilesReadAsWritten_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("note");  // of 09.12.2009
+        QTest::newRow("section in lower case")
+            << QByteArray("[noctiva]\ndescriptions\\09.12.2009=текст\n") << "текст";
+        QTest::newRow("a section of its own")
+            << QByteArray("[NOCTIVA\\Descriptions]\n09.12.2009=текст\n") << "текст";
+        QTest::newRow("commas") << QByteArray("[Noctiva]\nDescriptions\\09.12.2009=a, b ,c\n")
+                                << "a, b ,c";
+        QTest::newRow("comment after the value")
+            << QByteArray("[Noctiva]\nDescriptions\\09.12.2009=a, b ; a comment\n") << "a, b";
+    }
+
+    void handWrittenFilesReadAsWritten() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, note);
+        writeFile(iniPath(), file);
+        SettingsStore store(iniPath());
+        QCOMPARE(store.GetSetting(kNotesSection, "09.12.2009", "<none>"), note);
+        QCOMPARE(store.Keys(kNotesSection), QStringList{"09.12.2009"});
+        // A change of that note replaces its line, wherever it stands.
+        QVERIFY(store.SaveSetting(kNotesSection, "09.12.2009", "новый"));
+        SettingsStore fresh(iniPath());
+        QCOMPARE(fresh.GetSetting(kNotesSection, "09.12.2009", ""), QString("новый"));
+        QCOMPARE(fresh.Keys(kNotesSection), QStringList{"09.12.2009"});
+    }
+
     // A note comes back exactly as typed, or is refused with a reason.
     void textsThatNeedCare() {
         SettingsStore store(iniPath());

@@ -17,7 +17,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <random>
 
+#include "platform/IniDocument.h"
 #include "platform/SafeFile.h"
 #include "platform/SettingsStore.h"
 
@@ -338,6 +340,58 @@ class SafeWriteTest : public QObject {
         SettingsStore fresh(iniPath());
         QCOMPARE(fresh.GetSetting(kNotesSection, "09.12.2009", ""), QString("новый"));
         QCOMPARE(fresh.Keys(kNotesSection), QStringList{"09.12.2009"});
+    }
+
+    // Whatever the file holds, reading it and writing it back changes no byte,
+    // and a key set in it reads back as set while every other line stays.
+    void anyFileSurvivesAChange() {
+        using noctiva::platform::IniDocument;
+        const std::vector<QByteArray> pieces{"[Noctiva]",
+                                             "[noctiva\\Descriptions]",
+                                             "[General]",
+                                             "[",
+                                             "]",
+                                             "\n",
+                                             "\r\n",
+                                             "\r",
+                                             "Descriptions\\09.12.2009",
+                                             "Zam",
+                                             "=",
+                                             "==",
+                                             "\"",
+                                             "\\",
+                                             ",",
+                                             ";",
+                                             "#",
+                                             " ",
+                                             "\t",
+                                             "%41",
+                                             "%U0416",
+                                             "@@",
+                                             "@Invalid()",
+                                             "\xEF\xBB\xBF",
+                                             "\xD0\xB6",
+                                             "\xCF\xF0",
+                                             "\xFF",
+                                             "\\x41",
+                                             "\\0",
+                                             "text"};
+        std::mt19937 random(20261212);
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray bytes;
+            const int count = static_cast<int>(random() % 40);
+            for (int i = 0; i < count; ++i) {
+                bytes += pieces[random() % pieces.size()];
+            }
+            IniDocument doc = IniDocument::Parse(bytes);
+            QCOMPARE(doc.Serialize(), bytes);
+            doc.Apply({{"Noctiva/Descriptions", "09.12.2009", QStringLiteral("новая, \"заметка\"")},
+                       {"Noctiva", "Zam", std::nullopt}});
+            const IniDocument back = IniDocument::Parse(doc.Serialize());
+            QCOMPARE(back.Value("Noctiva/Descriptions", "09.12.2009"),
+                     std::optional<QString>(QStringLiteral("новая, \"заметка\"")));
+            QCOMPARE(back.Value("Noctiva", "Zam"), std::nullopt);
+        }
     }
 
     // A note comes back exactly as typed, or is refused with a reason.

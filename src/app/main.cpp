@@ -30,7 +30,12 @@ int main(int argc, char** argv) {
 
     noctiva::platform::SingleInstance instance;
     if (!instance.tryAcquire()) {
-        return 0;  // the running copy comes forward; nothing else happens here
+        // The running copy comes forward; nothing else happens here.
+        std::fprintf(stderr, "noctiva: %s\n", qUtf8Printable(instance.message()));
+        return 0;
+    }
+    if (!instance.message().isEmpty()) {
+        std::fprintf(stderr, "noctiva: warning: %s\n", qUtf8Printable(instance.message()));
     }
     noctiva::platform::InstallHostHooks();
 

@@ -1,13 +1,20 @@
 #include "platform/SingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QThread>
 #include <QtDebug>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace noctiva::platform {
@@ -16,12 +23,20 @@ namespace {
 
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
 constexpr int kWaitMs = 1000;
+// How long a later start keeps knocking on a copy that holds the lock but
+// does not listen yet (it is between taking the lock and listening).
+constexpr int kAnswerMs = 2000;
+
+QString ErrnoText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 }  // namespace
 
-SingleInstance::SingleInstance(QString name, QObject* parent)
+SingleInstance::SingleInstance(QString name, QString folder, QObject* parent)
     : QObject(parent),
       name_(name.isEmpty() ? DefaultName() : std::move(name)),
+      folder_(folder.isEmpty() ? DefaultFolder() : std::move(folder)),
       server_(new QLocalServer(this)) {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
@@ -29,22 +44,62 @@ SingleInstance::SingleInstance(QString name, QObject* parent)
 
 SingleInstance::~SingleInstance() {
     server_->close();
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);  // releases the lock; the file stays (see tryAcquire)
+    }
 }
 
 QString SingleInstance::DefaultName() {
     // One copy per login session: the session's id when the login manager
-    // gives one, and the user's runtime folder (private to the user, emptied
-    // at logout) for the socket and its lock when there is one.
+    // gives one.
     QString name = QStringLiteral("noctiva-%1").arg(static_cast<qulonglong>(::getuid()));
     const QString session = qEnvironmentVariable("XDG_SESSION_ID");
     if (!session.isEmpty()) {
         name += QLatin1Char('-') + session;
     }
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists()) {
-        return QDir(runtime).filePath(name);
-    }
     return name;
+}
+
+QString SingleInstance::DefaultFolder() {
+    // The runtime folder is private to the user and emptied at logout. Without
+    // one, a folder of our own in the temporary folder: the lock and the
+    // socket never lie in the shared folder itself, where another user could
+    // make them first and keep this user's copy from starting.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && CheckPrivateFolder(runtime, false).isEmpty()) {
+        return QDir::cleanPath(runtime);
+    }
+    return QDir(QDir::tempPath())
+        .filePath(QStringLiteral("noctiva-%1").arg(static_cast<qulonglong>(::getuid())));
+}
+
+QString SingleInstance::CheckPrivateFolder(const QString& path, bool create) {
+    const QByteArray native = QFile::encodeName(path);
+    if (create && ::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        return QStringLiteral("cannot create %1: %2").arg(path, ErrnoText(errno));
+    }
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0) {
+        return QStringLiteral("cannot use %1: %2").arg(path, ErrnoText(errno));
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return QStringLiteral("%1 is not a folder").arg(path);
+    }
+    if (st.st_uid != ::geteuid()) {
+        return QStringLiteral("%1 belongs to another user (uid %2)")
+            .arg(path)
+            .arg(static_cast<qulonglong>(st.st_uid));
+    }
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return QStringLiteral("%1 can be written by other users (mode %2)")
+            .arg(path)
+            .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    }
+    return {};
+}
+
+QString SingleInstance::socketPath() const {
+    return QDir(folder_).filePath(name_);
 }
 
 bool SingleInstance::isListening() const {
@@ -52,29 +107,76 @@ bool SingleInstance::isListening() const {
 }
 
 bool SingleInstance::tryAcquire() {
-    if (server_->isListening()) {
+    if (server_->isListening() || lockFd_ >= 0) {
         return true;
     }
+    message_.clear();
+    // A folder that others may write into, or that is not the user's, is not
+    // used at all: whoever controls it could fake a running copy and keep
+    // this one from starting, or read the knocks. The program then runs
+    // without the one-copy check, since a program that never starts is worse
+    // than two copies (the settings store guards its file on its own).
+    if (const QString problem = CheckPrivateFolder(folder_, true); !problem.isEmpty()) {
+        message_ = problem + QStringLiteral("; starting without the one-copy check");
+        return true;
+    }
+
     // The lock closes the gap between "nobody answers" and "listening" in
-    // which two copies started together would both run. A lock left by a
-    // crashed copy is recognised by its dead process id.
-    auto lock = std::make_unique<QLockFile>(
-        QDir(QDir::tempPath()).filePath(name_ + QStringLiteral(".lock")));
-    lock->setStaleLockTime(0);  // a running copy's lock never expires by age
-    if (lock->tryLock(0)) {
-        lock_ = std::move(lock);
-    } else if (lock->error() == QLockFile::LockFailedError) {
-        knock();
-        return false;
-    } else if (knock()) {
-        // No lock could be made at all: fall back to asking the socket.
-        return false;
+    // which two copies started together would both run. It is an flock() on
+    // the file, and only that counts: the kernel drops it when its holder
+    // ends in any way, SIGKILL included, so a lock that no live copy holds
+    // is simply taken, whatever the file holds (nothing, as a copy killed
+    // right after creating it leaves it; garbage; the id of a dead process or
+    // of an unrelated one that reuses it). The file is never removed, so that
+    // two copies can never lock two different files of the same name. The
+    // lock file of earlier versions is taken the same way (they held an
+    // flock() on it too).
+    const QByteArray lockPath = QFile::encodeName(socketPath() + QStringLiteral(".lock"));
+    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const int lockError = locked ? 0 : errno;
+    if (locked) {
+        lockFd_ = fd;
+        // The holder's process id, for people who look; nothing reads it.
+        const QByteArray pid = QByteArray::number(static_cast<qlonglong>(::getpid())) + '\n';
+        if (::ftruncate(fd, 0) == 0) {
+            [[maybe_unused]] const ssize_t n = ::pwrite(fd, pid.constData(), pid.size(), 0);
+        }
+    } else {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        if (lockError == EWOULDBLOCK) {
+            // A live copy holds it; it may not listen yet if it has just started.
+            const QDeadlineTimer deadline(kAnswerMs);
+            bool answered = knock();
+            while (!answered && !deadline.hasExpired()) {
+                QThread::msleep(50);
+                answered = knock();
+            }
+            message_ = answered ? QStringLiteral(
+                                      "another copy is already running; its window was asked "
+                                      "to come forward")
+                                : QStringLiteral(
+                                      "another copy is already running (it did not "
+                                      "answer)");
+            return false;
+        }
+        // No lock to be had (a file system without flock()): the socket is
+        // all there is to go by.
+        if (knock()) {
+            message_ = QStringLiteral(
+                "another copy is already running; its window was asked to come forward");
+            return false;
+        }
+        message_ = QStringLiteral("cannot lock %1: %2; starting without a full one-copy check")
+                       .arg(QFile::decodeName(lockPath), ErrnoText(lockError));
     }
     // A socket file left by a crashed copy would make listen() fail.
-    QLocalServer::removeServer(name_);
-    if (!server_->listen(name_)) {
+    QLocalServer::removeServer(socketPath());
+    if (!server_->listen(socketPath())) {
         // Run anyway: a program that never starts is worse than two copies.
-        qWarning("noctiva: cannot listen on %s: %s", qUtf8Printable(name_),
+        qWarning("noctiva: cannot listen on %s: %s", qUtf8Printable(socketPath()),
                  qUtf8Printable(server_->errorString()));
     }
     return true;
@@ -82,7 +184,7 @@ bool SingleInstance::tryAcquire() {
 
 bool SingleInstance::knock() const {
     QLocalSocket socket;
-    socket.connectToServer(name_);
+    socket.connectToServer(socketPath());
     if (!socket.waitForConnected(kWaitMs)) {
         return false;
     }

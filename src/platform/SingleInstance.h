@@ -3,32 +3,46 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
 class QLocalServer;
-class QLockFile;
 
 namespace noctiva::platform {
 
-// One running copy per user. The first copy holds a lock file and listens on
-// a local socket; a later start finds the lock taken, knocks on the socket so
-// that the first copy brings its window forward, and ends.
+// One running copy per login session. The first copy holds a lock on a file
+// and listens on a local socket, both in a folder private to the user; a
+// later start finds the lock held, knocks on the socket so that the first
+// copy brings its window forward, and ends.
 class SingleInstance : public QObject {
     Q_OBJECT
   public:
-    // An empty name stands for DefaultName(): "noctiva-<uid>[-<session>]" in
-    // the user's runtime folder when there is one, else in the temporary folder.
-    explicit SingleInstance(QString name = {}, QObject* parent = nullptr);
+    // The socket is folder/name and its lock folder/name.lock. An empty name
+    // stands for DefaultName(), an empty folder for DefaultFolder().
+    explicit SingleInstance(QString name = {}, QString folder = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
 
+    // "noctiva-<uid>", with "-<session id>" when the login manager gives one.
     static QString DefaultName();
+    // The user's runtime folder when it is one of the user's own that nobody
+    // else may write into; otherwise "noctiva-<uid>" in the temporary folder.
+    static QString DefaultFolder();
+    // Empty when path is a folder private to the user: a real directory (not
+    // a link) owned by the user that neither group nor others may write
+    // into. With create, a missing folder is made with mode 0700 first.
+    // Otherwise the reason, in plain words.
+    static QString CheckPrivateFolder(const QString& path, bool create);
 
-    // True in the first copy (it now listens); false when another copy runs
-    // and was asked to come forward: the caller then ends at once.
+    // True when this copy is to run: it holds the lock and listens, or the
+    // one-copy check could not be made safely (problem() says why). False
+    // when another copy runs; it was asked to come forward and the caller
+    // ends at once, saying message().
     bool tryAcquire();
 
     QString name() const { return name_; }
+    QString folder() const { return folder_; }
+    QString socketPath() const;
     bool isListening() const;
+    // After tryAcquire(): why another copy is taken to run, or why this copy
+    // runs without the one-copy check; empty when it runs with it.
+    QString message() const { return message_; }
 
   signals:
     // A later start asked this copy to bring its window forward.
@@ -39,8 +53,10 @@ class SingleInstance : public QObject {
     void onNewConnection();
 
     QString name_;
+    QString folder_;
+    QString message_;
     QLocalServer* server_ = nullptr;
-    std::unique_ptr<QLockFile> lock_;
+    int lockFd_ = -1;
 };
 
 }  // namespace noctiva::platform

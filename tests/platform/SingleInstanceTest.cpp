@@ -7,9 +7,13 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -30,8 +34,9 @@ QString uniqueName() {
         .arg(++counter);
 }
 
-QString socketPath(const QString& name) {
-    return QDir(QDir::tempPath()).filePath(name);
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
 // What a crashed process leaves behind: a bound socket inode nobody listens on.
@@ -57,27 +62,198 @@ bool makeDeadSocket(const QString& path) {
 class SingleInstanceTest : public QObject {
     Q_OBJECT
 
+    // The folder of the instances of most tests (private, as QTemporaryDir makes it).
+    QTemporaryDir dir_;
+    QString folder_ = dir_.path();
+
+    QString socketPath(const QString& name) const { return QDir(folder_).filePath(name); }
+
   private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
     void defaultNameHoldsUserId() {
         QCOMPARE(SingleInstance::DefaultName(), QStringLiteral("noctiva-%1").arg(::getuid()));
         QCOMPARE(SingleInstance().name(), SingleInstance::DefaultName());
     }
 
+    // The lock and the socket live in the runtime folder when it is the
+    // user's own, else in a folder of the user's own in the temporary folder.
+    void defaultFolderIsPrivate_data() {
+        QTest::addColumn<QString>("runtime");  // "" unset, "missing", or a mode for a folder
+        QTest::addColumn<bool>("used");
+        QTest::newRow("runtime folder 0700") << QStringLiteral("0700") << true;
+        QTest::newRow("unset") << QString() << false;
+        QTest::newRow("missing") << QStringLiteral("missing") << false;
+        QTest::newRow("relative") << QStringLiteral("relative") << false;
+        QTest::newRow("group-writable") << QStringLiteral("0770") << false;
+        QTest::newRow("world-writable") << QStringLiteral("1777") << false;
+    }
+
+    void defaultFolderIsPrivate() {
+        QFETCH(QString, runtime);
+        QFETCH(bool, used);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString tmpDir = tmp.filePath(QStringLiteral("tmp"));
+        const QString runDir = tmp.filePath(QStringLiteral("run"));
+        QVERIFY(QDir().mkdir(tmpDir));
+        QVERIFY(::chmod(QFile::encodeName(tmpDir).constData(), 01777) == 0);
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmpDir));
+        if (runtime.isEmpty()) {
+            qunsetenv("XDG_RUNTIME_DIR");
+        } else if (runtime == QLatin1String("missing")) {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runDir));
+        } else if (runtime == QLatin1String("relative")) {
+            qputenv("XDG_RUNTIME_DIR", "run");
+        } else {
+            QVERIFY(QDir().mkdir(runDir));
+            QVERIFY(::chmod(QFile::encodeName(runDir).constData(), runtime.toUInt(nullptr, 8)) ==
+                    0);
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runDir));
+        }
+        const QString folder = SingleInstance::DefaultFolder();
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        qputenv("TMPDIR", oldTmp);
+
+        const QString fallback =
+            QDir(tmpDir).filePath(QStringLiteral("noctiva-%1").arg(::getuid()));
+        QCOMPARE(folder, used ? runDir : fallback);
+
+        // The fallback is made private on first use, and then holds the instance.
+        SingleInstance instance(QStringLiteral("noctiva-x"), folder);
+        QVERIFY(instance.tryAcquire());
+        QVERIFY2(instance.message().isEmpty(), qPrintable(instance.message()));
+        QVERIFY(instance.isListening());
+        QVERIFY(instance.socketPath().startsWith(folder + QLatin1Char('/')));
+        if (!used) {
+            QCOMPARE(modeOf(fallback), mode_t(0700));
+        }
+    }
+
+    void folderMustBePrivate_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("fit");
+        QTest::newRow("missing: made 0700") << QStringLiteral("missing") << true;
+        QTest::newRow("own 0700") << QStringLiteral("0700") << true;
+        QTest::newRow("own 0755") << QStringLiteral("0755") << true;
+        QTest::newRow("own 0720") << QStringLiteral("0720") << false;
+        QTest::newRow("own 0702") << QStringLiteral("0702") << false;
+        QTest::newRow("own 1777") << QStringLiteral("1777") << false;
+        QTest::newRow("link to an own 0700 folder") << QStringLiteral("link") << false;
+        QTest::newRow("plain file") << QStringLiteral("file") << false;
+        QTest::newRow("another user's 0700") << QStringLiteral("foreign") << false;
+    }
+
+    void folderMustBePrivate() {
+        QFETCH(QString, kind);
+        QFETCH(bool, fit);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString path = tmp.filePath(QStringLiteral("instance"));
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == QLatin1String("link")) {
+            const QString real = tmp.filePath(QStringLiteral("real"));
+            QVERIFY(QDir().mkdir(real));
+            QVERIFY(::chmod(QFile::encodeName(real).constData(), 0700) == 0);
+            QVERIFY(QFile::link(real, path));
+        } else if (kind == QLatin1String("file")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (kind == QLatin1String("foreign")) {
+            if (::geteuid() != 0) {
+                QSKIP("only root can give a folder to another user");
+            }
+            QVERIFY(QDir().mkdir(path));
+            QVERIFY(::chmod(native.constData(), 0700) == 0);
+            QVERIFY(::chown(native.constData(), 65534, 65534) == 0);
+        } else if (kind != QLatin1String("missing")) {
+            QVERIFY(QDir().mkdir(path));
+            QVERIFY(::chmod(native.constData(), kind.toUInt(nullptr, 8)) == 0);
+        }
+
+        const QString problem = SingleInstance::CheckPrivateFolder(path, true);
+        QCOMPARE(problem.isEmpty(), fit);
+        if (kind == QLatin1String("missing")) {
+            QCOMPARE(modeOf(path), mode_t(0700));
+        }
+        if (fit) {
+            return;
+        }
+        QVERIFY(problem.contains(path));
+        // Such a folder is not used at all: the copy runs, without the
+        // one-copy check, and puts nothing into it.
+        const QStringList before =
+            QDir(path).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+        SingleInstance instance(QStringLiteral("noctiva-x"), path);
+        QVERIFY(instance.tryAcquire());
+        QVERIFY(!instance.isListening());
+        QVERIFY(instance.message().contains(QLatin1String("without the one-copy check")));
+        QCOMPARE(QDir(path).entryList(QDir::AllEntries | QDir::System | QDir::Hidden), before);
+    }
+
+    // Whatever a lock file holds, it counts only while a live process holds
+    // its lock: one that nobody holds is taken over.
+    void lockNobodyHoldsIsTakenOver_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("\x01\x02 not a lock\n");
+        QTest::newRow("a dead process") << QByteArray("999999999\nnoctiva\nhost\n");
+        QTest::newRow("a live process") << QByteArray::number(::getppid()) + "\nnoctiva\n";
+    }
+
+    void lockNobodyHoldsIsTakenOver() {
+        QFETCH(QByteArray, content);
+        const QString name = uniqueName();
+        QFile lock(socketPath(name) + QStringLiteral(".lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        QCOMPARE(lock.write(content), content.size());
+        lock.close();
+
+        SingleInstance instance(name, folder_);
+        QSignalSpy activated(&instance, &SingleInstance::activateRequested);
+        QVERIFY(instance.tryAcquire());
+        QVERIFY(instance.message().isEmpty());
+        QVERIFY(instance.isListening());
+
+        SingleInstance second(name, folder_);
+        QVERIFY(!second.tryAcquire());
+        QVERIFY(second.message().startsWith(QLatin1String("another copy is already running")));
+        QVERIFY(activated.wait(3000));
+    }
+
+    // A live holder that does not answer (it has just started) still counts.
+    void heldLockGivesWayWithoutAnswer() {
+        const QString name = uniqueName();
+        const QByteArray lockPath = QFile::encodeName(socketPath(name) + QStringLiteral(".lock"));
+        const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        QVERIFY(::flock(fd, LOCK_EX | LOCK_NB) == 0);
+        SingleInstance instance(name, folder_);
+        const bool acquired = instance.tryAcquire();
+        ::close(fd);
+        QVERIFY(!acquired);
+        QVERIFY(!instance.isListening());
+        QCOMPARE(instance.message(),
+                 QStringLiteral("another copy is already running (it did not answer)"));
+    }
+
     void secondStartKnocksAndGivesWay() {
         const QString name = uniqueName();
-        SingleInstance first(name);
+        SingleInstance first(name, folder_);
         QSignalSpy activated(&first, &SingleInstance::activateRequested);
         QVERIFY(first.tryAcquire());
         QVERIFY(first.isListening());
         QVERIFY(first.tryAcquire());  // asking again changes nothing
 
-        SingleInstance second(name);
+        SingleInstance second(name, folder_);
         QVERIFY(!second.tryAcquire());
         QVERIFY(!second.isListening());
         QVERIFY(activated.wait(3000));
         QCOMPARE(activated.count(), 1);
 
-        SingleInstance third(name);
+        SingleInstance third(name, folder_);
         QVERIFY(!third.tryAcquire());
         QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 2, 3000);
     }
@@ -85,17 +261,17 @@ class SingleInstanceTest : public QObject {
     void endedInstanceFreesTheName() {
         const QString name = uniqueName();
         {
-            SingleInstance first(name);
+            SingleInstance first(name, folder_);
             QVERIFY(first.tryAcquire());
         }
-        SingleInstance next(name);
+        SingleInstance next(name, folder_);
         QVERIFY(next.tryAcquire());
         QVERIFY(next.isListening());
     }
 
     void foreignMessageIsIgnored() {
         const QString name = uniqueName();
-        SingleInstance first(name);
+        SingleInstance first(name, folder_);
         QSignalSpy activated(&first, &SingleInstance::activateRequested);
         QVERIFY(first.tryAcquire());
 
@@ -103,7 +279,7 @@ class SingleInstanceTest : public QObject {
                                        QByteArray(4096, 'a')};
         for (const QByteArray& message : messages) {
             QLocalSocket socket;
-            socket.connectToServer(name);
+            socket.connectToServer(socketPath(name));
             QVERIFY(socket.waitForConnected(3000));
             socket.write(message);
             QVERIFY(socket.waitForBytesWritten(3000));
@@ -112,7 +288,7 @@ class SingleInstanceTest : public QObject {
         QTest::qWait(300);
         QCOMPARE(activated.count(), 0);
 
-        SingleInstance second(name);
+        SingleInstance second(name, folder_);
         QVERIFY(!second.tryAcquire());
         QVERIFY(activated.wait(3000));
     }
@@ -135,7 +311,7 @@ class SingleInstanceTest : public QObject {
         }
         QVERIFY(QFileInfo::exists(path));
 
-        SingleInstance instance(name);
+        SingleInstance instance(name, folder_);
         QVERIFY(instance.tryAcquire());
         QVERIFY(instance.isListening());
     }
@@ -144,28 +320,28 @@ class SingleInstanceTest : public QObject {
         const QString name = uniqueName();
         QProcess holder;
         holder.start(QCoreApplication::applicationFilePath(),
-                     {QString::fromLatin1(kCrashHolder), name});
+                     {QString::fromLatin1(kCrashHolder), name, folder_});
         QVERIFY(holder.waitForFinished(10000));
         QCOMPARE(holder.exitStatus(), QProcess::CrashExit);
         QCOMPARE(holder.readAllStandardOutput(), QByteArray("ready\n"));
         QVERIFY(QFileInfo::exists(socketPath(name)));  // left behind
 
-        SingleInstance instance(name);
+        SingleInstance instance(name, folder_);
         QSignalSpy activated(&instance, &SingleInstance::activateRequested);
         QVERIFY(instance.tryAcquire());
         QVERIFY(instance.isListening());
 
-        SingleInstance second(name);
+        SingleInstance second(name, folder_);
         QVERIFY(!second.tryAcquire());
         QVERIFY(activated.wait(3000));
     }
 };
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], kCrashHolder) == 0) {
+    if (argc == 4 && std::strcmp(argv[1], kCrashHolder) == 0) {
         // Child of killedInstanceDoesNotBlock: take the name, then die hard.
         QCoreApplication app(argc, argv);
-        SingleInstance instance(QString::fromLocal8Bit(argv[2]));
+        SingleInstance instance(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
         if (!instance.tryAcquire()) {
             return 2;
         }

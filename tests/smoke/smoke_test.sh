@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb with a settings folder of its own:
 # - the window comes up (a screenshot is saved and must not be blank);
-# - a second start ends at once and writes no setting;
+# - a lock file nobody holds does not keep it from starting;
+# - a second start ends at once, says why, and writes no setting;
 # - SIGTERM ends the program through its exit path, which writes the settings.
 set -euo pipefail
 program="$1"
@@ -32,6 +33,10 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1
 export DISPLAY="$display" QT_QPA_PLATFORM=xcb
 export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset XDG_SESSION_ID
+# An empty lock of the one-copy check, as a copy killed right after making it
+# leaves behind: nobody holds it, so it must not keep the program from starting.
+: >"$XDG_RUNTIME_DIR/noctiva-$(id -u).lock"
 settings="$XDG_CONFIG_HOME/Tarvel_Programming/Noctiva.ini"
 # A note for today: its balloon comes up at start-up.
 mkdir -p "$(dirname "$settings")"
@@ -58,6 +63,8 @@ sleep 1.5
 # A second start: ends at once, writes nothing.
 before=$(stat -c %Y "$settings" 2>/dev/null || echo none)
 timeout 10 "$program" >"$work/log2" 2>&1 || { echo "the second start failed or hung"; exit 1; }
+grep -q "another copy is already running" "$work/log2" ||
+  { echo "the second start did not say why it ended"; cat "$work/log2"; exit 1; }
 after=$(stat -c %Y "$settings" 2>/dev/null || echo none)
 [ "$before" = "$after" ] || { echo "the second start wrote settings"; exit 1; }
 kill -0 "$app_pid" || { echo "the first copy ended"; exit 1; }

@@ -131,9 +131,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     Timer2.setSingleShot(true);
     QObject::connect(&Timer2, &QTimer::timeout, this, [this] {
         Timer2Done = true;
-        if (CloseSplash) {
-            CloseSplash();
-        }
+        emit splashCanClose();
     });
 
     Timer1.start();
@@ -156,12 +154,14 @@ void Form1::BuildTopBar() {
     Image21 = IconLabel(this, QStringLiteral("arrow_next"), QSize(24, 24),
                         QStringLiteral("Следующий день"));
     Image21->move(346, 7);
+    Image21->setObjectName(QStringLiteral("Image21"));
     for (DatePicker* p : {DTPicker1, static_cast<DatePicker*>(DTPicker2), DTPicker3, DTPicker4}) {
         p->setFont(platform::UiFont(9));
         p->installEventFilter(this);
     }
     Label17 = CommandLabel(this, QStringLiteral("nav_today"), QStringLiteral("Сейчас"),
                            QRect(384, 8, 86, 22), 9);
+    Label17->setObjectName(QStringLiteral("Label17"));
     Label20 = CommandLabel(this, QStringLiteral("app_icon"), QStringLiteral("Настройки ▾"),
                            QRect(7155 / kTwips, 8, 108, 22), 9);
     Label18 = CommandLabel(this, QStringLiteral("tab_about"), QStringLiteral("О программе"),
@@ -222,6 +222,7 @@ void Form1::BuildTabsAndPages() {
 
 void Form1::BuildOptionsMenu() {
     mnuOptions = new QMenu(QStringLiteral("Настройки"), this);
+    mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
     auto check = [this](const QString& caption) {
         QAction* a = mnuOptions->addAction(caption);
         a->setCheckable(true);
@@ -335,6 +336,12 @@ void Form1::Load() {
         ToTray();
     }
     First();
+}
+
+void Form1::ReturnToTrayAfterStart() {
+    if (mnuToTray->isChecked() && ToTray && !balloon_->BalloonVisible()) {
+        ToTray();
+    }
 }
 
 void Form1::First() {
@@ -453,9 +460,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == Label18) {
-            if (ShowAbout) {
-                ShowAbout();
-            }
+            emit aboutRequested();
             return true;
         }
         for (int i = 0; i < 2; ++i) {

@@ -16,6 +16,7 @@
 
 #include "app/AppContext.h"
 #include "app/DatePickers.h"
+#include "app/Dialogs.h"
 #include "app/SchemeColors.h"
 #include "core/TimeBase.h"
 
@@ -53,9 +54,47 @@ class Form1 : public QWidget {
     bool SaveSettings();
     bool hasExited() const { return exited_; }
 
-    AppContext context;
+    // Started into the notification area: back there, unless a note of the
+    // day came up while the window loaded.
+    void ReturnToTrayAfterStart();
 
-    // --- State ---
+    // Point size and HTML font size of the description page.
+    int fontPt() const { return FontPt; }
+    int htmlFontSize() const { return HtmlFontSize; }
+
+    // The window's parts.
+    Selection& selection() { return *selection_; }
+    DayReportController& report() { return *report_; }
+    Navigation& navigation() { return *navigation_; }
+    CalendarPage& calendar() { return *calendar_; }
+    PageSwitch& pages() { return *pages_; }
+    HoverFrames& hoverFrames() { return *hoverFrames_; }
+    notes::NoteStore& notes() { return *notes_; }
+    notes::BalloonController& balloon() { return *balloon_; }
+    Dialogs& dialogs() { return dialogs_; }
+
+    // The note commands of the calendar page.
+    void OpenNoteEditor();
+    void DeleteSelectedNote();
+
+  signals:
+    // The splash window may close (half a second after the first activation).
+    void splashCanClose();
+    // "О программе" was pressed.
+    void aboutRequested();
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    AppContext context;
+    Dialogs dialogs_{this};
+
+    // --- State (names as the window's design gives them) ---
     QString PagePath;
     QString PackagePath;
     int PrevCatIndex = 0;
@@ -68,7 +107,7 @@ class Form1 : public QWidget {
 
     // --- Widgets ---
     DatePicker* DTPicker1 = nullptr;  // the selected instant, shows the day
-    MonthPicker* DTPicker2 = nullptr;
+    MonthPicker* DTPicker2 = nullptr;    // month
     DatePicker* DTPicker3 = nullptr;     // year
     DatePicker* DTPicker4 = nullptr;     // time of day
     QLabel* Image20 = nullptr;           // previous day arrow
@@ -77,7 +116,7 @@ class Form1 : public QWidget {
     QLabel* Label20 = nullptr;           // hit area of "Настройки"
     QLabel* Label18 = nullptr;           // hit area of "О программе"
     DayReportPanel* Frame4 = nullptr;    // the day report
-    std::array<QLabel*, 2> Label25{};    // tab hit areas
+    std::array<QLabel*, 2> Label25{};    // tab hit areas: description, calendar
     std::array<QWidget*, 3> Picture4{};  // pages: description, calendar, about
     QFrame* Shape2 = nullptr;            // frame of the pages
     QTimer Timer1;                       // the clock tooltip, every second
@@ -87,46 +126,19 @@ class Form1 : public QWidget {
     QLabel* Label58 = nullptr;  // "Добавить или изменить заметку"
     QLabel* Label67 = nullptr;  // "Удалить заметку", enabled for a marked day
 
-    QMenu* mnuOptions = nullptr;
-    QAction* mnuZam = nullptr;
-    QAction* mnuEcliptic = nullptr;
-    QAction* mnuAutoStartUp = nullptr;
-    QAction* mnuToTray = nullptr;
-    QAction* mnuWineMode = nullptr;
-    std::array<QAction*, 5> mnuFntSize{};
-    std::array<QAction*, 9> mnuc{};
-    QAction* mnucEx = nullptr;
+    QMenu* mnuOptions = nullptr;           // "Настройки"
+    QAction* mnuZam = nullptr;             // "Показывать заметки": the note balloon
+    QAction* mnuEcliptic = nullptr;        // "Показывать Луну на эклиптике"
+    QAction* mnuAutoStartUp = nullptr;     // "Автозагрузка"
+    QAction* mnuToTray = nullptr;          // "Сворачиваться в значок"
+    QAction* mnuWineMode = nullptr;        // "Режим совместимости Wine"
+    std::array<QAction*, 5> mnuFntSize{};  // font sizes, "Мелкий" to "Очень крупный"
+    std::array<QAction*, 9> mnuc{};        // colour schemes, "Системная" to "Металлик"
+    QAction* mnucEx = nullptr;             // "Другая": the own scheme colour
 
-    Selection& selection() { return *selection_; }
-    DayReportController& report() { return *report_; }
-    Navigation& navigation() { return *navigation_; }
-    CalendarPage& calendar() { return *calendar_; }
-    PageSwitch& pages() { return *pages_; }
-    HoverFrames& hoverFrames() { return *hoverFrames_; }
-    notes::NoteStore& notes() { return *notes_; }
-    notes::BalloonController& balloon() { return *balloon_; }
-
-    // The note commands of the calendar page.
-    void OpenNoteEditor();
-    void DeleteSelectedNote();
-    // Asks whether to delete a note; replaced by tests.
-    std::function<bool(const QString& question)> AskYesNo;
-
-    // Closing the splash window (set by the entry procedure).
-    std::function<void()> CloseSplash;
     // Sends the window to the notification area; empty while there is none.
     std::function<void()> ToTray;
-    // Shows the about page.
-    std::function<void()> ShowAbout;
 
-  protected:
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-  private:
     void BuildTopBar();
     void BuildTabsAndPages();
     void BuildOptionsMenu();

@@ -3,7 +3,6 @@
 // that shows the selected day's note.
 
 #include <QLabel>
-#include <QMessageBox>
 #include <QTimer>
 
 #include "app/CalendarPage.h"
@@ -64,6 +63,7 @@ void Form1::AttachNotes() {
                            QStringLiteral("Добавить или изменить заметку"), row, 8.25);
     Label67 = CommandLabel(panel, QStringLiteral("note_delete"), QStringLiteral("Удалить заметку"),
                            row.translated(0, 26), 8.25);
+    Label67->setObjectName(QStringLiteral("Label67"));
     Label67->setEnabled(false);
     for (QLabel* l : {Label58, Label67}) {
         l->installEventFilter(this);
@@ -89,14 +89,9 @@ void Form1::OpenNoteEditor() {
 
 void Form1::DeleteSelectedNote() {
     const core::DateSerial selected = selection_->value();
-    notes::DeleteOutcome outcome;
-    if (AskYesNo) {
-        outcome = notes::DeleteNoteCommand(*notes_, selected, AskYesNo, [this](const QString& m) {
-            QMessageBox::warning(this, windowTitle(), m);
-        });
-    } else {
-        outcome = notes::DeleteNoteCommand(this, *notes_, selected);
-    }
+    const notes::DeleteOutcome outcome = notes::DeleteNoteCommand(
+        *notes_, selected, [this](const QString& q) { return dialogs_.AskYesNo(q); },
+        [this](const QString& m) { dialogs_.Warn(m); });
     if (outcome != notes::DeleteOutcome::Declined) {
         balloon_->NoBalon();  // the balloon may still show the deleted text
         calendar_->ShowCalen();

@@ -54,11 +54,12 @@ int main(int argc, char** argv) {
     }
 
     noctiva::app::Form1 window({store, zone, noctiva::app::SystemClock(zone)});
-    window.CloseSplash = [&splash] {
+    const auto closeSplash = [&splash] {
         if (splash) {
             splash->close();
         }
     };
+    QObject::connect(&window, &noctiva::app::Form1::splashCanClose, &window, closeSplash);
     QObject::connect(&instance, &noctiva::platform::SingleInstance::activateRequested, &window,
                      [&window] {
                          window.showNormal();
@@ -74,17 +75,9 @@ int main(int argc, char** argv) {
     window.show();
     window.raise();
     window.activateWindow();
-    // Started into the notification area: back there, unless a note of the
-    // day came up while the window loaded.
-    if (window.mnuToTray->isChecked() && window.ToTray && !window.balloon().BalloonVisible()) {
-        window.ToTray();
-    }
+    window.ReturnToTrayAfterStart();
     // A desktop that never activates the window must not keep the splash up.
-    QTimer::singleShot(5000, &window, [&window] {
-        if (window.CloseSplash) {
-            window.CloseSplash();
-        }
-    });
+    QTimer::singleShot(5000, &window, closeSplash);
     // A signal that came while the window loaded is acted on as the loop starts.
     exitSignals.Arm([&window] {
         window.ExitMe();

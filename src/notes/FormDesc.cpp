@@ -1,16 +1,13 @@
 #include "notes/FormDesc.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -356,24 +353,6 @@ DeleteOutcome DeleteNoteCommand(NoteStore& store, DateSerial selected,
         return DeleteOutcome::Failed;
     }
     return DeleteOutcome::Deleted;
-}
-
-DeleteOutcome DeleteNoteCommand(QWidget* parent, NoteStore& store, DateSerial selected) {
-    QString title = QApplication::applicationDisplayName();
-    if (title.isEmpty()) {
-        title = QStringLiteral("Noctiva");
-    }
-    const auto ask = [&](const QString& question) {
-        QMessageBox box(QMessageBox::Warning, title, question, QMessageBox::NoButton, parent);
-        QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-        box.setDefaultButton(no);
-        box.setEscapeButton(no);
-        box.exec();
-        return box.clickedButton() == yes;
-    };
-    const auto tell = [&](const QString& message) { QMessageBox::warning(parent, title, message); };
-    return DeleteNoteCommand(store, selected, ask, tell);
 }
 
 }  // namespace noctiva::notes

@@ -88,9 +88,4 @@ DeleteOutcome DeleteNoteCommand(NoteStore& store, DateSerial selected,
                                 const std::function<bool(const QString& question)>& ask,
                                 const std::function<void(const QString& message)>& tell = {});
 
-// The same with message boxes owned by `parent`: a Yes/No warning question
-// ("Да"/"Нет", No by default) captioned with the application's name, and a
-// warning when the note could not be deleted.
-DeleteOutcome DeleteNoteCommand(QWidget* parent, NoteStore& store, DateSerial selected);
-
 }  // namespace noctiva::notes

@@ -1,10 +1,13 @@
 #pragma once
 // What the window tests share: local instants, their texts, and the zone.
 
+#include <QAction>
+#include <QMenu>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
 
+#include "app/DayReportController.h"
 #include "app/Form1.h"
 #include "app/Selection.h"
 #include "core/DateText.h"
@@ -41,6 +44,20 @@ struct WindowHarness {
         }
     }
     core::DateSerial Selected() const { return form->selection().value(); }
+    const app::Selection::Pickers& Pickers() const { return form->selection().pickers(); }
+    app::DayReportPanel& Panel() const { return form->report().panel(); }
+    // A part of the window by its name ("Image21", "Label67").
+    QWidget* Part(const char* name) const { return form->findChild<QWidget*>(QLatin1String(name)); }
+    // An item of the options menu by its caption.
+    QAction* MenuItem(const QString& caption) const {
+        for (QAction* a :
+             form->findChild<QMenu*>(QStringLiteral("mnuOptions"))->findChildren<QAction*>()) {
+            if (a->text() == caption) {
+                return a;
+            }
+        }
+        return nullptr;
+    }
 };
 
 }  // namespace noctiva::testing

@@ -137,9 +137,9 @@ class CalendarPageTest : public QObject {
         QCOMPARE(Text(h.Selected()), expected);
         QCOMPARE(Text(h.form->report().selDate()), expected);
         QVERIFY(h.form->selection().gateOpen());
-        const QDate d = h.form->DTPicker1->date();
-        QCOMPARE(h.form->DTPicker2->date().month(), d.month());
-        QCOMPARE(h.form->DTPicker3->date().year(), d.year());
+        const QDate d = h.Pickers().day->date();
+        QCOMPARE(h.Pickers().month->date().month(), d.month());
+        QCOMPARE(h.Pickers().year->date().year(), d.year());
         QCOMPARE(h.SelectedCell(), h.form->calendar().firstDayCell() + d.day() - 1);
     }
 

@@ -49,14 +49,14 @@ class MainWindowTest : public QObject {
         Harness h;
         QVERIFY(h.form->selection().gateOpen());
         QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 18:30:15"));
-        QCOMPARE(h.form->DTPicker2->text(), QStringLiteral("Декабрь"));
-        QCOMPARE(h.form->DTPicker3->text(), QStringLiteral("2009"));
-        QCOMPARE(h.form->DTPicker4->text(), QStringLiteral("18 : 30"));
+        QCOMPARE(h.Pickers().month->text(), QStringLiteral("Декабрь"));
+        QCOMPARE(h.Pickers().year->text(), QStringLiteral("2009"));
+        QCOMPARE(h.Pickers().time->text(), QStringLiteral("18 : 30"));
         // The time picker keeps the whole date-time: its format does not narrow the range.
         h.form->selection().SetTime(At(2100, 12, 31, 23, 59));
-        QCOMPARE(Text(h.form->DTPicker4->serial()), QStringLiteral("31.12.2100 23:59:00"));
+        QCOMPARE(Text(h.Pickers().time->serial()), QStringLiteral("31.12.2100 23:59:00"));
         h.form->selection().SetTime(At(1900, 1, 1, 0, 1));
-        QCOMPARE(Text(h.form->DTPicker4->serial()), QStringLiteral("01.01.1900 00:01:00"));
+        QCOMPARE(Text(h.Pickers().time->serial()), QStringLiteral("01.01.1900 00:01:00"));
         QCOMPARE(h.form->report().completedReports(), 1);
         QCOMPARE(h.form->windowTitle(),
                  QStringLiteral("Tarvel Noctiva - Лунный календарь ") + NOCTIVA_VERSION);
@@ -68,7 +68,7 @@ class MainWindowTest : public QObject {
         Harness h;
         h.form->navigation().GotoDate(At(2009, 6, 7, 22));
         const core::DayReport r = core::ComputeDayReport(At(2009, 6, 7, 22), kMoscow);
-        app::DayReportPanel& p = *h.form->Frame4;
+        app::DayReportPanel& p = h.Panel();
         QCOMPARE(p.lunarDayText(), QStringLiteral("15"));
         QCOMPARE(p.visibilityText(), QStringLiteral("Видимость Луны: 100 %"));
         QCOMPARE(p.positionText(), QString::fromStdString(r.positionText));
@@ -121,8 +121,8 @@ class MainWindowTest : public QObject {
         platform::InstallHostHooks();
         QVERIFY(nested);
         QCOMPARE(Text(h.Selected()), QStringLiteral("07.06.2009 22:00:00"));
-        QCOMPARE(h.form->Frame4->lunarDayText(), QStringLiteral("15"));
-        QVERIFY(h.form->Frame4->phaseText().startsWith(QStringLiteral("Полнолуние")));
+        QCOMPARE(h.Panel().lunarDayText(), QStringLiteral("15"));
+        QVERIFY(h.Panel().phaseText().startsWith(QStringLiteral("Полнолуние")));
     }
 
     void monthAndYearPickersReduceTheDay_data() {
@@ -148,10 +148,10 @@ class MainWindowTest : public QObject {
         Harness h;
         h.form->navigation().GotoDate(start);
         if (month > 0) {
-            QDate d = h.form->DTPicker2->date();
-            h.form->DTPicker2->setDate(QDate(d.year(), month, 1));
+            QDate d = h.Pickers().month->date();
+            h.Pickers().month->setDate(QDate(d.year(), month, 1));
         } else {
-            h.form->DTPicker3->setDate(QDate(year, 1, 1));
+            h.Pickers().year->setDate(QDate(year, 1, 1));
         }
         QCOMPARE(Text(h.Selected()), expected);
         QCOMPARE(Text(h.form->report().selDate()), expected);  // and it was reported
@@ -159,7 +159,7 @@ class MainWindowTest : public QObject {
 
     void timePickerKeepsDateAndSeconds() {
         Harness h;
-        h.form->DTPicker4->setTime(QTime(10, 15));
+        h.Pickers().time->setTime(QTime(10, 15));
         QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 10:15:15"));
         QCOMPARE(h.form->report().selDate(), h.Selected());
     }
@@ -169,8 +169,8 @@ class MainWindowTest : public QObject {
         h.form->navigation().GotoDate(At(2009, 12, 31, 18, 30));
         h.form->navigation().StepDay(+1);
         QCOMPARE(Text(h.Selected()), QStringLiteral("01.01.2010 18:30:00"));
-        QCOMPARE(h.form->DTPicker2->text(), QStringLiteral("Январь"));
-        QCOMPARE(h.form->DTPicker3->text(), QStringLiteral("2010"));
+        QCOMPARE(h.Pickers().month->text(), QStringLiteral("Январь"));
+        QCOMPARE(h.Pickers().year->text(), QStringLiteral("2010"));
         h.form->navigation().StepDay(-1);
         QCOMPARE(Text(h.Selected()), QStringLiteral("31.12.2009 18:30:00"));
         h.form->navigation().GotoDate(At(2100, 12, 31, 12));
@@ -195,7 +195,7 @@ class MainWindowTest : public QObject {
 
     void eventLabelsGoToTheirInstant() {
         Harness h;
-        const QString next = h.form->Frame4->eventText(3);
+        const QString next = h.Panel().eventText(3);
         emit h.form->report().panel().eventClicked(next);
         QCOMPARE(Text(h.Selected()), next);
     }
@@ -248,10 +248,10 @@ class MainWindowTest : public QObject {
             QWidget* to;
         };
         const Step steps[] = {
-            {h.form->DTPicker1, Qt::Key_Right, h.form->DTPicker2},
-            {h.form->DTPicker2, Qt::Key_Right, h.form->DTPicker3},
-            {h.form->DTPicker3, Qt::Key_Left, h.form->DTPicker2},
-            {h.form->DTPicker2, Qt::Key_Left, h.form->DTPicker1},
+            {h.Pickers().day, Qt::Key_Right, h.Pickers().month},
+            {h.Pickers().month, Qt::Key_Right, h.Pickers().year},
+            {h.Pickers().year, Qt::Key_Left, h.Pickers().month},
+            {h.Pickers().month, Qt::Key_Left, h.Pickers().day},
         };
         for (const Step& s : steps) {
             s.from->setFocus();
@@ -264,9 +264,9 @@ class MainWindowTest : public QObject {
     void aHoverFrameStaysBehindTheLastHoveredButton() {
         Harness h;
         h.form->show();
-        QTest::mouseMove(h.form->Image21, QPoint(5, 5));
-        QTest::mouseMove(h.form->Image21, QPoint(9, 9));
-        const QRect around = h.form->Image21->geometry().adjusted(-3, -3, 3, 3);
+        QTest::mouseMove(h.Part("Image21"), QPoint(5, 5));
+        QTest::mouseMove(h.Part("Image21"), QPoint(9, 9));
+        const QRect around = h.Part("Image21")->geometry().adjusted(-3, -3, 3, 3);
         QCOMPARE(h.form->hoverFrames().frame(0)->geometry(), around);
         QTest::mouseMove(h.form.get(), QPoint(700, 500));  // the window's surface hides it
         QVERIFY(!h.form->rect().intersects(h.form->hoverFrames().frame(0)->geometry()));
@@ -275,17 +275,17 @@ class MainWindowTest : public QObject {
     void defaultsWithAnEmptyStoreAndTheirRoundTrip() {
         Harness h;
         QCOMPARE(h.store.Keys(platform::kMainSection), QStringList());  // nothing written at start
-        QVERIFY(h.form->mnuZam->isChecked());
-        QVERIFY(!h.form->mnuEcliptic->isChecked());
-        QVERIFY(h.form->mnuFntSize[1]->isChecked());
-        QCOMPARE(h.form->FontPt, 8);
-        QCOMPARE(h.form->HtmlFontSize, 2);
-        QVERIFY(!h.form->mnuToTray->isChecked());
-        h.form->mnuZam->setChecked(false);
-        h.form->mnuEcliptic->trigger();
-        h.form->mnuFntSize[3]->trigger();
-        h.form->mnuWineMode->setChecked(true);
-        h.form->mnuc[4]->setChecked(true);
+        QVERIFY(h.MenuItem("Показывать заметки")->isChecked());
+        QVERIFY(!h.MenuItem("Показывать Луну на эклиптике")->isChecked());
+        QVERIFY(h.MenuItem("По умолчанию")->isChecked());
+        QCOMPARE(h.form->fontPt(), 8);
+        QCOMPARE(h.form->htmlFontSize(), 2);
+        QVERIFY(!h.MenuItem("Сворачиваться в значок")->isChecked());
+        h.MenuItem("Показывать заметки")->setChecked(false);
+        h.MenuItem("Показывать Луну на эклиптике")->trigger();
+        h.MenuItem("Крупный")->trigger();
+        h.MenuItem("Режим совместимости Wine")->setChecked(true);
+        h.MenuItem("Оранжевая")->setChecked(true);
         h.form->show();
         h.form->move(120, 90);
         h.form->ExitMe();
@@ -299,13 +299,13 @@ class MainWindowTest : public QObject {
         QCOMPARE(h.Get("Top"), QString::number(h.form->y() * 15));
 
         h.Make(true);  // a second run reads it all back
-        QVERIFY(!h.form->mnuZam->isChecked());
-        QVERIFY(h.form->mnuEcliptic->isChecked());
-        QVERIFY(h.form->Frame4->eclipticOn());
-        QVERIFY(h.form->mnuFntSize[3]->isChecked());
-        QCOMPARE(h.form->FontPt, 12);
-        QVERIFY(h.form->mnuWineMode->isChecked());
-        QVERIFY(h.form->mnuc[4]->isChecked());
+        QVERIFY(!h.MenuItem("Показывать заметки")->isChecked());
+        QVERIFY(h.MenuItem("Показывать Луну на эклиптике")->isChecked());
+        QVERIFY(h.Panel().eclipticOn());
+        QVERIFY(h.MenuItem("Крупный")->isChecked());
+        QCOMPARE(h.form->fontPt(), 12);
+        QVERIFY(h.MenuItem("Режим совместимости Wine")->isChecked());
+        QVERIFY(h.MenuItem("Оранжевая")->isChecked());
     }
 
     void keysMatchWithoutRegardToCaseAndBadValuesFallBack() {
@@ -350,7 +350,7 @@ class MainWindowTest : public QObject {
     void theClockTooltipTicks() {
         Harness h;
         h.now = At(2011, 1, 1, 0, 0, 5);
-        QTRY_COMPARE_WITH_TIMEOUT(h.form->Label17->toolTip(), QStringLiteral("01.01.2011 00:00:05"),
+        QTRY_COMPARE_WITH_TIMEOUT(h.Part("Label17")->toolTip(), QStringLiteral("01.01.2011 00:00:05"),
                                   2500);
         QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 18:30:15"));  // report unchanged
     }

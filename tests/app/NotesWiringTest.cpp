@@ -70,7 +70,7 @@ class NotesWiringTest : public QObject {
         h.form->pages().SwitchPage(1);
         QVERIFY(!h.form->balloon().BalloonVisible());  // a page switch closes it
         QVERIFY(h.cell(9)->IsMarked());
-        QVERIFY(h.form->Label67->isEnabled());  // the selected day is marked
+        QVERIFY(h.Part("Label67")->isEnabled());  // the selected day is marked
     }
 
     void noBalloonWhenTheOptionIsOff() {
@@ -86,7 +86,7 @@ class NotesWiringTest : public QObject {
         Harness h;
         h.Start();
         QVERIFY(!h.cell(9)->IsMarked());
-        QVERIFY(!h.form->Label67->isEnabled());
+        QVERIFY(!h.Part("Label67")->isEnabled());
         WhenEditorOpens([](notes::FormDesc* e) {
             auto* text = e->findChild<QPlainTextEdit*>();
             text->setPlainText(QStringLiteral("Купить хлеб\nи молоко"));
@@ -99,7 +99,7 @@ class NotesWiringTest : public QObject {
         h.form->OpenNoteEditor();
         QCOMPARE(h.Note(9), QStringLiteral("Купить хлеб\r\nи молоко\r\nи сыр"));
         QVERIFY(h.cell(9)->IsMarked());
-        QVERIFY(h.form->Label67->isEnabled());
+        QVERIFY(h.Part("Label67")->isEnabled());
 
         // Cancel leaves the store as it was.
         WhenEditorOpens([](notes::FormDesc* e) {
@@ -133,10 +133,10 @@ class NotesWiringTest : public QObject {
         QVERIFY(store.WriteNote(At(2009, 12, 9), QStringLiteral("старое")));
         h.Start();
         QString asked;
-        h.form->AskYesNo = [&asked](const QString& q) {
+        h.form->dialogs().AnswerWith([&asked](const QString& q) {
             asked = q;
             return false;
-        };
+        });
         h.form->DeleteSelectedNote();
         QVERIFY(asked.startsWith(QStringLiteral("Вы действительно хотите удалить заметку для ")));
         QVERIFY(asked.endsWith(QStringLiteral(" ?")));
@@ -144,19 +144,19 @@ class NotesWiringTest : public QObject {
         QVERIFY(h.cell(9)->IsMarked());
         h.form->balloon().ShowZam(h.now);  // the note is on the screen
         QVERIFY(h.form->balloon().BalloonVisible());
-        h.form->AskYesNo = [](const QString&) { return true; };
+        h.form->dialogs().AnswerWith([](const QString&) { return true; });
         h.form->DeleteSelectedNote();
         QCOMPARE(h.Note(9), QString());
         QVERIFY(!h.cell(9)->IsMarked());
-        QVERIFY(!h.form->Label67->isEnabled());
+        QVERIFY(!h.Part("Label67")->isEnabled());
         QVERIFY(!h.form->balloon().BalloonVisible());  // no balloon of a deleted note
         // The greyed command takes no clicks.
         asked.clear();
-        h.form->AskYesNo = [&asked](const QString& q) {
+        h.form->dialogs().AnswerWith([&asked](const QString& q) {
             asked = q;
             return true;
-        };
-        QTest::mouseClick(h.form->Label67, Qt::LeftButton);
+        });
+        QTest::mouseClick(h.Part("Label67"), Qt::LeftButton);
         QVERIFY(asked.isEmpty());
     }
 

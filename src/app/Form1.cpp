@@ -21,6 +21,7 @@
 #include "app/PageSwitch.h"
 #include "app/Selection.h"
 #include "app/Twips.h"
+#include "app/WindowPlacement.h"
 #include "app/WindowSettings.h"
 #include "app/daycell/Day.h"
 #include "app/report/DayReportPanel.h"
@@ -279,30 +280,22 @@ void Form1::ApplyFontSize(int index) {
 }
 
 void Form1::PlaceWindow(int topTwips, int leftTwips) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    int top = topTwips / kTwips;
-    int left = leftTwips / kTwips;
-    if (top < 1) {
-        top = avail.height() / 2 - height() / 2;
+    // The saved position only when the whole title bar is on the screens;
+    // otherwise, as without one, centred on the primary screen.
+    QList<QRect> screens;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) {
+        screens.append(primary->availableGeometry());
     }
-    if (left < 1) {
-        left = avail.width() / 2 - width() / 2;
-    }
-    // A position that would leave the window off every screen centres it.
-    const QRect wanted(left, top, width(), height());
-    bool visible = false;
     for (QScreen* s : QGuiApplication::screens()) {
-        if (s->availableGeometry().intersected(wanted).width() >= 40 &&
-            s->availableGeometry().intersected(wanted).height() >= 20) {
-            visible = true;
+        if (s != primary) {
+            screens.append(s->availableGeometry());
         }
     }
-    if (!visible) {
-        left = avail.x() + avail.width() / 2 - width() / 2;
-        top = avail.y() + avail.height() / 2 - height() / 2;
-    }
-    move(left, top);
+    const QSize frame = frameGeometry().size();
+    const QRect home = screens.isEmpty() ? QRect(0, 0, 1024, 768) : screens.first();
+    move(SavedWindowPosition(topTwips, leftTwips, frame, screens)
+             .value_or(CentredWindowPosition(frame, home)));
 }
 
 void Form1::Load() {

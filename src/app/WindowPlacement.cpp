@@ -1,0 +1,32 @@
+#include "app/WindowPlacement.h"
+
+#include <QRegion>
+
+#include "app/Twips.h"
+
+namespace noctiva::app {
+
+QPoint CentredWindowPosition(QSize frame, const QRect& screen) {
+    return {screen.x() + screen.width() / 2 - frame.width() / 2,
+            screen.y() + screen.height() / 2 - frame.height() / 2};
+}
+
+std::optional<QPoint> SavedWindowPosition(int topTwips, int leftTwips, QSize frame,
+                                          const QList<QRect>& screens) {
+    if (screens.isEmpty()) {
+        return std::nullopt;
+    }
+    const QPoint centred = CentredWindowPosition(frame, screens.first());
+    const QPoint at(leftTwips < 1 ? centred.x() : leftTwips / kTwipsPerPixel,
+                    topTwips < 1 ? centred.y() : topTwips / kTwipsPerPixel);
+    QRegion uncovered(QRect(at, QSize(frame.width(), kTitleBarHeight)));
+    for (const QRect& screen : screens) {
+        uncovered -= QRegion(screen);
+    }
+    if (!uncovered.isEmpty()) {
+        return std::nullopt;
+    }
+    return at;
+}
+
+}  // namespace noctiva::app

@@ -1,0 +1,41 @@
+#include "descriptions/AboutPage.h"
+
+#include <QFile>
+#include <QPushButton>
+
+#include "descriptions/OfflineBrowser.h"
+#include "descriptions/PageFile.h"
+#include "descriptions/PageText.h"
+
+namespace noctiva::descriptions {
+
+namespace {
+constexpr int kTwips = 15;
+}
+
+AboutPage::AboutPage(QWidget* page, QString templatePath, QString version)
+    : QWidget(page), templatePath_(std::move(templatePath)), version_(std::move(version)) {
+    setGeometry(page->rect());
+    WebBrowser2 = new OfflineBrowser(this);
+    Command2 = new QPushButton(QStringLiteral("Ok"), this);
+    Command2->setGeometry(3285 / kTwips, 6345 / kTwips, 1590 / kTwips, 330 / kTwips);
+    WebBrowser2->setGeometry(4, 4, width() - 8, Command2->y() - 10);
+    QObject::connect(Command2, &QPushButton::clicked, this, &AboutPage::returnRequested);
+}
+
+void AboutPage::ShowAbout(const QString& pagePath) {
+    std::string text;
+    QFile file(templatePath_);
+    if (!templatePath_.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        text = file.readAll().toStdString();
+    } else {
+        // No template beside the program: the name and version at least.
+        text = "<p align=\"center\"><b>Noctiva X.X.XX</b></p>";
+    }
+    const QByteArray bytes =
+        QByteArray::fromStdString(PatchVersion(std::move(text), version_.toStdString()));
+    WritePageFile(pagePath, bytes);
+    WebBrowser2->setHtml(DecodeCp1251(bytes));
+}
+
+}  // namespace noctiva::descriptions

@@ -1,0 +1,77 @@
+#pragma once
+// The description tab: the category bar (previous arrow, category list,
+// next arrow) over the HTML view of the composed page.
+
+#include <QSet>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "descriptions/Packages.h"
+#include "descriptions/PageText.h"
+
+class QComboBox;
+class QLabel;
+
+namespace noctiva::core {
+struct DayReport;
+}
+
+namespace noctiva::descriptions {
+
+class OfflineBrowser;
+
+class DescriptionPage : public QWidget {
+    Q_OBJECT
+  public:
+    // Fills `page` (the description tab's page) with the bar and the view.
+    explicit DescriptionPage(QWidget* page);
+
+    // The category list from the packages: the first item, then the saved
+    // index when it names an item. Every change of the selection is a choice
+    // of category (categoryChosen).
+    void FillCategories(const std::vector<Package>& packages, int savedIndex);
+    // The selection index of the list (-1 when it is empty), written at exit.
+    int categoryIndex() const;
+    QString categoryText() const;
+    // The chosen package file; "" before a choice.
+    QString packagePath() const { return PackagePath; }
+
+    // The arrows: one item on, one item back, wrapping; nothing with one item.
+    void NextCategory();
+    void PreviousCategory();
+
+    // Composes the page of the report's instant from the chosen package,
+    // writes it to pagePath and shows it. False, with nothing done, when no
+    // package can be shown: the caller shows the about page instead.
+    bool ShowHtml(const core::DayReport& report, FontSizeChoice size, const QString& pagePath);
+
+    QComboBox* categoryList() const { return Combo7; }
+    OfflineBrowser* view() const { return WebBrowser1; }
+    QLabel* previousArrow() const { return Image6; }
+    QLabel* nextArrow() const { return Image5; }
+
+  signals:
+    // The note balloon closes (an arrow pressed, the view focused).
+    void balloonDismissed();
+    // A category was chosen: the day report runs again for it.
+    void categoryChosen();
+    // The pointer is over an arrow (its hover frame).
+    void arrowHovered(QWidget* arrow);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void CategoryClicked(int index);
+
+    QLabel* Image6 = nullptr;     // previous category
+    QComboBox* Combo7 = nullptr;  // the categories
+    QLabel* Image5 = nullptr;     // next category
+    OfflineBrowser* WebBrowser1 = nullptr;
+    std::vector<Package> packages_;
+    QString PackagePath;
+    QSet<QString> warned_;  // warnings already given this run
+};
+
+}  // namespace noctiva::descriptions

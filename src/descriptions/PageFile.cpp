@@ -1,0 +1,57 @@
+#include "descriptions/PageFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+#include "descriptions/Packages.h"
+
+namespace noctiva::descriptions {
+
+QString DefaultPagePath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+        .filePath(QStringLiteral("Current_page.html"));
+}
+
+bool WritePageFile(const QString& path, const QByteArray& bytes) {
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath())) {
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QString DecodeCp1251(const QByteArray& bytes) {
+    QStringDecoder decoder("windows-1251");
+    QString text = decoder.decode(bytes);
+    text.replace(QChar(0x98), QChar(QChar::ReplacementCharacter));
+    return text;
+}
+
+QStringList ProgramDataFolders() {
+    const QStringList data = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    std::vector<std::string> systemDirs;
+    for (qsizetype i = 1; i < data.size(); ++i) {
+        systemDirs.push_back(QFile::encodeName(data[i]).toStdString());
+    }
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QStringList folders;
+    for (const std::string& f :
+         PackageFolders(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
+                        QFile::encodeName(home).toStdString(), systemDirs)) {
+        folders << QFile::decodeName(QByteArray::fromStdString(f));
+    }
+    return folders;
+}
+
+}  // namespace noctiva::descriptions

@@ -1,0 +1,196 @@
+// The description and about pages as widgets, offscreen: the category list
+// and its arrows, the composed page in the view and in its file, the about
+// page, the offline views.
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ZipFixtures.h"
+#include "core/Report.h"
+#include "descriptions/AboutPage.h"
+#include "descriptions/DescriptionPage.h"
+#include "descriptions/OfflineBrowser.h"
+#include "descriptions/PageFile.h"
+#include "descriptions/PageText.h"
+
+namespace noctiva::descriptions {
+
+using testing::MakeZip;
+
+class PagesTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir dir_;
+    std::vector<Package> packages_;
+
+    std::string file(const char* name) const { return dir_.filePath(name).toStdString(); }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        // Three packages; only "Здоровье" has pages.
+        MakeZip(file("Здоровье.mpk"), {{"md_15.htm", "<font size=\"2\">\xc4\xe5\xed\xfc</font>"},
+                                       {"z_09.htm", "z"},
+                                       {"f_03.htm", "f"},
+                                       {"q_01.htm", "q"},
+                                       {"vn_02.htm", "v"}});
+        MakeZip(file("Бизнес.mpk"), {{"x.htm", "x"}});
+        MakeZip(file(".Скрытый.mpk"), {{"md_15.htm", "hidden"}});
+        packages_ = FindPackages({dir_.path().toStdString()});
+        QCOMPARE(packages_.size(), size_t(3));
+    }
+
+    void savedCategory_data() {
+        QTest::addColumn<int>("saved");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("saved 2") << 2 << 2;
+        QTest::newRow("saved 5 of three") << 5 << 0;
+        QTest::newRow("saved -1") << -1 << 0;
+    }
+    void savedCategory() {
+        QFETCH(int, saved);
+        QFETCH(int, selected);
+        QWidget tab;
+        tab.resize(567, 458);
+        DescriptionPage page(&tab);
+        QSignalSpy chosen(&page, &DescriptionPage::categoryChosen);
+        page.FillCategories(packages_, saved);
+        QCOMPARE(page.categoryIndex(), selected);
+        QCOMPARE(page.packagePath().toStdString(), packages_[size_t(selected)].path);
+        QVERIFY(chosen.count() >= 1);
+    }
+
+    void arrowsWrap() {
+        QWidget tab;
+        tab.resize(567, 458);
+        DescriptionPage page(&tab);
+        page.FillCategories(packages_, 2);
+        QSignalSpy chosen(&page, &DescriptionPage::categoryChosen);
+        QSignalSpy dismissed(&page, &DescriptionPage::balloonDismissed);
+        QTest::mousePress(page.nextArrow(), Qt::LeftButton);
+        QCOMPARE(page.categoryIndex(), 0);
+        QTest::mousePress(page.previousArrow(), Qt::RightButton);  // any button
+        QCOMPARE(page.categoryIndex(), 2);
+        QTest::mousePress(page.previousArrow(), Qt::LeftButton);
+        QCOMPARE(page.categoryIndex(), 1);
+        QCOMPARE(chosen.count(), 3);
+        QVERIFY(dismissed.count() >= 3);
+
+        // One category: both arrows leave it and nothing is refreshed.
+        QWidget tab1;
+        DescriptionPage one(&tab1);
+        one.FillCategories({packages_[1]}, 0);
+        QSignalSpy oneChosen(&one, &DescriptionPage::categoryChosen);
+        one.NextCategory();
+        one.PreviousCategory();
+        QCOMPARE(one.categoryIndex(), 0);
+        QCOMPARE(oneChosen.count(), 0);
+
+        // No category: the arrows do nothing at all.
+        QWidget tab0;
+        DescriptionPage none(&tab0);
+        none.FillCategories({}, 0);
+        none.NextCategory();
+        none.PreviousCategory();
+        QCOMPARE(none.categoryIndex(), -1);
+        QCOMPARE(none.packagePath(), QString());
+    }
+
+    void composedPageInViewAndFile() {
+        QWidget tab;
+        tab.resize(567, 458);
+        DescriptionPage page(&tab);
+        page.FillCategories(packages_, 2);  // Здоровье
+        const core::DayReport report = core::ComputeDayReport(
+            core::SerialFromCivil(2009, 6, 7, 22, 0, 0), core::FixedZone::EastOfGreenwich(180));
+        const QString pagePath = dir_.filePath(QStringLiteral("cache/Current_page.html"));
+        QVERIFY(page.ShowHtml(report, FontSizeOf(3), pagePath));
+        QFile written(pagePath);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        const ComposedPage expected = ComposeFromPackage(packages_[2].path, U"Здоровье",
+                                                         report.local, report.pages, FontSizeOf(3));
+        QCOMPARE(bytes.toStdString(), expected.bytes);
+        QVERIFY(bytes.contains("<font size=\"4\">\xc4\xe5\xed\xfc</font>"));
+        QVERIFY(page.view()->isVisible() || !tab.isVisible());
+        QVERIFY(page.view()->toPlainText().contains(QStringLiteral("День")));
+        QVERIFY(
+            page.view()->toPlainText().contains(QStringLiteral("07.06.2009 22:00:00 - Здоровье")));
+
+        // A page file that cannot be written: the view still shows the new page.
+        const core::DayReport later = core::ComputeDayReport(
+            core::SerialFromCivil(2009, 6, 8, 12, 0, 0), core::FixedZone::EastOfGreenwich(180));
+        QVERIFY(
+            page.ShowHtml(later, FontSizeOf(1), QStringLiteral("/proc/none/Current_page.html")));
+        QVERIFY(page.view()->toPlainText().contains(QStringLiteral("08.06.2009 12:00:00")));
+
+        // The hidden package is listed but cannot be shown; nor a vanished one.
+        page.categoryList()->setCurrentIndex(0);
+        QVERIFY(!page.ShowHtml(report, FontSizeOf(1), pagePath));
+        QWidget tab2;
+        DescriptionPage gone(&tab2);
+        gone.FillCategories({{"Нет", dir_.filePath(QStringLiteral("Нет.mpk")).toStdString()}}, 0);
+        QVERIFY(!gone.ShowHtml(report, FontSizeOf(1), pagePath));
+    }
+
+    void aboutPage() {
+        const QString templ = dir_.filePath(QStringLiteral("aboutpage.html"));
+        testing::WriteBytes(templ.toStdString(),
+                            "<p>\xc2\xe5\xf0\xf1\xe8\xff X.X.XX, X.X.XX</p>\r\n");
+        QWidget tab;
+        tab.resize(567, 458);
+        AboutPage about(&tab, templ, QStringLiteral("1.4.05"));
+        const QString pagePath = dir_.filePath(QStringLiteral("about/Current_page.html"));
+        about.ShowAbout(pagePath);
+        QCOMPARE(testing::ReadBytes(pagePath.toStdString()),
+                 std::string("<p>\xc2\xe5\xf0\xf1\xe8\xff 1.4.05, X.X.XX</p>\r\n"));
+        QCOMPARE(about.view()->toPlainText().trimmed(), QStringLiteral("Версия 1.4.05, X.X.XX"));
+        QCOMPARE(testing::ReadBytes(templ.toStdString()),  // the template stays as it was
+                 std::string("<p>\xc2\xe5\xf0\xf1\xe8\xff X.X.XX, X.X.XX</p>\r\n"));
+        QSignalSpy back(&about, &AboutPage::returnRequested);
+        QTest::mouseClick(about.okButton(), Qt::LeftButton);
+        QCOMPARE(back.count(), 1);
+        QCOMPARE(about.okButton()->text(), QStringLiteral("Ok"));
+
+        AboutPage missing(&tab, dir_.filePath(QStringLiteral("none.html")),
+                          QStringLiteral("1.4.54"));
+        missing.ShowAbout(pagePath);
+        QVERIFY(missing.view()->toPlainText().contains(QStringLiteral("1.4.54")));
+    }
+
+    void viewsStayOffline() {
+        OfflineBrowser view;
+        QVERIFY(view.loadResource(QTextDocument::ImageResource, QUrl("http://example.org/a.png"))
+                    .isNull());
+        const QString local = dir_.filePath(QStringLiteral("aboutpage.html"));
+        QVERIFY(
+            view.loadResource(QTextDocument::HtmlResource, QUrl::fromLocalFile(local)).isNull());
+        view.setHtml(
+            QStringLiteral("<a href=\"http://example.org/\">out</a> <a href=\"%1\">file</a>")
+                .arg(QUrl::fromLocalFile(local).toString()));
+        emit view.anchorClicked(QUrl("http://example.org/"));
+        emit view.anchorClicked(QUrl::fromLocalFile(local));
+        QCOMPARE(view.source(), QUrl());
+        QCOMPARE(view.toPlainText(), QStringLiteral("out file"));
+    }
+
+    // The window and the command-line tool decode every byte alike.
+    void decodingAgreesWithTheTool() {
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            QCOMPARE(DecodeCp1251(QByteArray(1, c)).toStdString(),
+                     Cp1251ToUtf8(std::string_view(&c, 1)));
+        }
+    }
+};
+
+}  // namespace noctiva::descriptions
+
+QTEST_MAIN(noctiva::descriptions::PagesTest)
+#include "PagesTest.moc"

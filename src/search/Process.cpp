@@ -1,0 +1,87 @@
+#include "search/Process.h"
+
+#include <QPainter>
+
+#include "pictures.h"
+
+namespace noctiva::search {
+
+namespace {
+
+// The block restarts once its left edge reaches 113 1/3 pixels (1700 twips):
+// from 0 it stands at 6 ... 108, from 2 at 2, 8 ... 110, so a sweep is 19 ticks.
+constexpr double kRestartAt = 1700.0 / 15.0;
+
+// Paints the strip's image; nothing else is drawn on it.
+class StripSurface : public QWidget {
+  public:
+    StripSurface(QWidget* parent, const QImage& image) : QWidget(parent), image_(image) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawImage(0, 0, image_);
+    }
+
+  private:
+    const QImage& image_;
+};
+
+}  // namespace
+
+Process::Process(QWidget* parent) : QWidget(parent) {
+    resize(kWidth, kHeight);
+    Image2 = pictures::render(u"progress_strip", QSize(kStripWidth, kStripHeight));
+    Image3 = pictures::render(u"progress_block", QSize(kBlockWidth, kStripHeight));
+    canvas_ = QImage(kStripWidth, kStripHeight, QImage::Format_ARGB32_Premultiplied);
+    Picture1 = new StripSurface(this, canvas_);
+    Picture1->setGeometry(1, 1, kStripWidth, kStripHeight);
+    Timer1.setInterval(kTickMs);
+    QObject::connect(&Timer1, &QTimer::timeout, this, [this] { Tick(); });
+    DrawEmptyStrip();
+}
+
+void Process::DrawEmptyStrip() {
+    canvas_.fill(Qt::white);
+    {
+        QPainter p(&canvas_);
+        p.drawImage(0, 0, Image2);
+    }
+    // The corners take the colour of the panel face, so that they blend in.
+    const QRgb face = palette().color(QPalette::Button).rgb();
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(0, kStripHeight - 1), QPoint(kStripWidth - 1, 0),
+          QPoint(kStripWidth - 1, kStripHeight - 1)}) {
+        canvas_.setPixel(corner, face);
+    }
+    Picture1->update();
+}
+
+void Process::ProgressReset() {
+    DrawEmptyStrip();
+}
+
+void Process::ProgressPlay() {
+    Timer1.start();
+}
+
+void Process::ProgressStop() {
+    Timer1.stop();
+}
+
+void Process::Tick() {
+    StripPos += kStep;
+    if (StripPos >= kRestartAt) {
+        StripPos = kRestartPos;
+        DrawEmptyStrip();
+    }
+    {
+        QPainter p(&canvas_);
+        p.drawImage(StripPos, 0, Image3);
+    }
+    Picture1->update();
+}
+
+}  // namespace noctiva::search

@@ -1,0 +1,54 @@
+#pragma once
+// The progress strip: shows that a long operation runs without knowing how
+// far it has come. A block moves along the strip by 6 pixels every 50 ms,
+// leaving a growing bar behind it, and starts again near the left end once
+// it nears the right end.
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+namespace noctiva::search {
+
+class Process : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kWidth = 155;  // outer size of the control
+    static constexpr int kHeight = 15;
+    static constexpr int kStripWidth = 150;  // the strip drawn inside, at (1, 1)
+    static constexpr int kStripHeight = 13;
+    static constexpr int kBlockWidth = 38;
+    static constexpr int kStep = 6;        // pixels per tick
+    static constexpr int kRestartPos = 2;  // where a new sweep begins
+    static constexpr int kTickMs = 50;
+
+    explicit Process(QWidget* parent = nullptr);
+
+    // Clears the drawing to the empty strip; the block position is kept.
+    void ProgressReset();
+    // Starts the animation from the kept position.
+    void ProgressPlay();
+    // Stops the animation; the drawing stays as it is.
+    void ProgressStop();
+
+    // One step of the animation (what the timer does every 50 ms).
+    void Tick();
+
+    bool running() const { return Timer1.isActive(); }
+    // The left edge of the block on the strip, in pixels.
+    int stripPos() const { return StripPos; }
+    // What the strip shows now (150 × 13).
+    const QImage& strip() const { return canvas_; }
+
+  private:
+    void DrawEmptyStrip();
+
+    QWidget* Picture1 = nullptr;  // the strip's surface, showing canvas_
+    QTimer Timer1;                // the animation, every 50 ms while running
+    QImage Image2;                // the empty strip picture
+    QImage Image3;                // the moving block picture
+    QImage canvas_;               // what has been drawn on the strip so far
+    int StripPos = 0;
+};
+
+}  // namespace noctiva::search

@@ -1,0 +1,315 @@
+#include "search/SearchPanel.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QPointer>
+
+#include "core/Pump.h"
+#include "core/Report.h"
+#include "pictures.h"
+#include "platform/Fonts.h"
+#include "search/Process.h"
+
+namespace noctiva::search {
+
+const std::array<const char*, 4> kModeItems = {
+    "Только лунный день",
+    "Только знак",
+    "Лунный день и знак",
+    "Период лунных дней и знак",
+};
+
+namespace {
+
+const QString kRunning = QStringLiteral("X");
+const QString kStartCaption = QStringLiteral("Начать поиск");
+const QString kStopCaption = QStringLiteral("Остановить");
+const QString kSignCaption = QStringLiteral("Луна в зодиаке:");
+const QString kLunarDayCaption = QStringLiteral("Лунный день:");
+// "c" is a Latin c; the 19 spaces leave room for the first lunar day list.
+const QString kPeriodCaption = QStringLiteral("Л/д: c                   по");
+
+// Places of the controls on the calendar page, in pixels.
+constexpr int kCombo4Left = 508;
+constexpr int kCriterionTop = 155;
+constexpr int kSignRowTop = 182;
+constexpr int kPeriodFirstLeft = 438;
+// How often the dates found join the list while a search runs, in ms.
+constexpr qint64 kListRefreshMs = 40;
+
+}  // namespace
+
+QString EntryText(core::DateSerial d) {
+    const core::CivilTime c = core::CivilFromSerial(d);
+    const QDate date(c.year, c.month, c.day);
+    QString when = date.toString(QStringLiteral("dd.MM.yyyy"));
+    if (c.hour != 0 || c.minute != 0 || c.second != 0) {
+        when += QStringLiteral(" %1:%2:%3")
+                    .arg(c.hour, 2, 10, QLatin1Char('0'))
+                    .arg(c.minute, 2, 10, QLatin1Char('0'))
+                    .arg(c.second, 2, 10, QLatin1Char('0'));
+    }
+    // The Russian "MMMM" beside a day gives the month in the genitive: "декабря".
+    return QLocale(QLocale::Russian).toString(date, QStringLiteral("dd MMMM yyyy")) +
+           QString(kEntryTailLength, QLatin1Char(' ')) + when;
+}
+
+SearchPanel::SearchPanel(QWidget* container, const core::ZoneSource& zone, SearchHost host)
+    : QObject(container), zone_(zone), host_(std::move(host)) {
+    Build(container);
+    ModeChosen();
+}
+
+SearchPanel::~SearchPanel() = default;
+
+void SearchPanel::Build(QWidget* container) {
+    // The page's pixels to the container's.
+    const QPoint origin = container->pos();
+    auto place = [&](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(left - origin.x(), top - origin.y(), width, height);
+        w->setFont(platform::UiFont(8.25));
+    };
+
+    Combo2 = new QComboBox(container);
+    place(Combo2, 402, 128, 153, 21);
+    for (const char* item : kModeItems) {
+        Combo2->addItem(QString::fromUtf8(item));
+    }
+
+    Label74 = new QLabel(container);
+    place(Label74, 404, 158, 152, 17);
+    Combo3 = new QComboBox(container);
+    place(Combo3, kCombo4Left - 2, kCriterionTop, 49, 21);
+    Combo4 = new QComboBox(container);
+    place(Combo4, kCombo4Left, kCriterionTop, 47, 21);
+    for (int n = 0; n <= 31; ++n) {
+        Combo3->addItem(QString::number(n));
+        Combo4->addItem(QString::number(n));
+    }
+    Combo3->setCurrentIndex(1);
+    Combo4->setCurrentIndex(1);
+
+    Label77 = new QLabel(kSignCaption, container);
+    place(Label77, 404, 187, 86, 14);
+    Label77->hide();
+    Combo1 = new QComboBox(container);
+    place(Combo1, kCombo4Left, kCriterionTop, 47, 23);
+    Combo1->setFont(QFont(platform::GlyphFamily(), 10));
+    for (int code = platform::kFirstZodiacCode; code <= platform::kLastZodiacCode; ++code) {
+        Combo1->addItem(platform::ZodiacGlyph(code));
+    }
+    Combo1->setCurrentIndex(0);
+
+    // Start and stop: the icon and its caption under the hit area that shows "X".
+    Image18 = new QLabel(container);
+    place(Image18, 404, 219, 16, 16);
+    Image18->setPixmap(pictures::pixmap(u"search_start", QSize(16, 16)));
+    Label71 = new QLabel(kStartCaption, container);
+    place(Label71, 429, 220, 73, 14);
+    Label70 = new QLabel(container);
+    place(Label70, 404, 218, 98, 18);
+    Label70->setFont(platform::UiFont(9.75, true));
+    QPalette red = Label70->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    Label70->setPalette(red);
+    Label70->setIndent(3);
+    Label70->setCursor(Qt::PointingHandCursor);
+
+    Process1 = new Process(container);
+    Process1->move(401 - origin.x(), 241 - origin.y());
+    Process1->resize(151, 14);
+    Process1->hide();
+
+    List1 = new QListWidget(container);
+    place(List1, 402, 260, 128, 56);
+    // Only the date shows; the exact date-time after the spaces stays out of sight.
+    List1->setTextElideMode(Qt::ElideNone);
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List1->setUniformItemSizes(true);
+    List1->hide();
+
+    Image19 = new QLabel(container);
+    place(Image19, 536, 262, 16, 16);
+    Image19->setPixmap(pictures::pixmap(u"search_go", QSize(16, 16)));
+    Image19->setToolTip(QStringLiteral("Перейти к дате"));
+    Image19->setCursor(Qt::PointingHandCursor);
+    Image19->hide();
+
+    for (QLabel* command : {Label70, Image19}) {
+        command->setMouseTracking(true);
+        command->installEventFilter(this);
+    }
+    QObject::connect(Combo2, &QComboBox::currentIndexChanged, this, [this] { ModeChosen(); });
+}
+
+void SearchPanel::ModeChosen() {
+    for (QWidget* w : {static_cast<QWidget*>(Label74), static_cast<QWidget*>(Combo3),
+                       static_cast<QWidget*>(Combo4), static_cast<QWidget*>(Label77),
+                       static_cast<QWidget*>(Combo1)}) {
+        w->hide();
+    }
+    const QPoint origin = Combo2->parentWidget()->pos();
+    auto moveTo = [&origin](QWidget* w, int left, int top) {
+        w->move(left - origin.x(), top - origin.y());
+    };
+    switch (Combo2->currentIndex()) {
+        case 0:
+            Label74->setText(kLunarDayCaption);
+            moveTo(Combo3, kCombo4Left - 2, kCriterionTop);
+            Label74->show();
+            Combo3->show();
+            break;
+        case 1:
+            Label74->setText(kSignCaption);
+            moveTo(Combo1, kCombo4Left, kCriterionTop);
+            Label74->show();
+            Combo1->show();
+            break;
+        case 2:
+            Label74->setText(kLunarDayCaption);
+            moveTo(Combo3, kCombo4Left - 2, kCriterionTop);
+            moveTo(Combo1, kCombo4Left, kSignRowTop);
+            Label74->show();
+            Combo3->show();
+            Label77->show();
+            Combo1->show();
+            break;
+        case 3:
+            Label74->setText(kPeriodCaption);
+            moveTo(Combo3, kPeriodFirstLeft, kCriterionTop);
+            moveTo(Combo1, kCombo4Left, kSignRowTop);
+            Label74->show();
+            Combo3->show();
+            Combo4->show();
+            Label77->show();
+            Combo1->show();
+            break;
+        default:
+            break;
+    }
+}
+
+bool SearchPanel::searching() const {
+    return Label70->text() == kRunning;
+}
+
+void SearchPanel::Label70Click() {
+    if (searching()) {
+        StopBranch();
+        return;
+    }
+    Process1->ProgressReset();
+    Process1->ProgressPlay();
+    Label70->setText(kRunning);
+    Process1->show();
+    Label71->setText(kStopCaption);
+    List1->hide();
+    const int md1 = Combo3->currentText().toInt();
+    const int z1 = Combo1->currentIndex() + 1;
+    const int md2 = Combo4->currentText().toInt();
+    FindDate(md1, z1, md2);
+}
+
+void SearchPanel::StopSearch() {
+    if (searching()) {
+        StopBranch();
+    }
+}
+
+void SearchPanel::FlushPending() {
+    if (!pending_.isEmpty()) {
+        List1->addItems(pending_);
+        pending_.clear();
+        List1->show();
+    }
+}
+
+void SearchPanel::StopBranch() {
+    ++generation_;  // the running loop ends before its next date
+    FlushPending();
+    Process1->ProgressStop();
+    List1->show();
+    Label70->setText(QString());
+    Label71->setText(kStartCaption);
+    Process1->hide();
+    if (List1->count() > 0) {
+        Image19->show();
+        List1->setCurrentRow(0);
+    } else {
+        Image19->hide();
+    }
+}
+
+void SearchPanel::FindDate(int md1, int z1, int md2) {
+    List1->clear();
+    pending_.clear();
+    const int generation = ++generation_;
+    QElapsedTimer sinceFlush;
+    sinceFlush.start();
+    const QPointer<SearchPanel> alive(this);
+    core::LunarProbe probe(zone_);
+    // Dates past the last day the window can show are never listed, even
+    // when the user moved the selection forward during the search.
+    const core::DateSerial end = core::MaxSearchDate() + 1;
+    const int n = core::SearchStepCount(host_.selected());
+    for (int i = 1; i <= n; ++i) {
+        const core::DateSerial d = host_.selected() + i;
+        if (d >= end) {
+            break;
+        }
+        const auto mode = static_cast<core::SearchMode>(Combo2->currentIndex());
+        if (core::SearchMatches(mode, probe.At(d), md1, z1, md2)) {
+            pending_ << EntryText(d);
+            // The first entry shows at once; later ones join in batches,
+            // since the list lays out all its entries again for every insert.
+            if (List1->count() == 0 || sinceFlush.elapsed() >= kListRefreshMs) {
+                FlushPending();
+                sinceFlush.start();
+            }
+        }
+        core::PumpEvents();
+        if (alive.isNull() || generation != generation_) {
+            return;  // stopped, or the window went away
+        }
+    }
+    StopBranch();
+}
+
+void SearchPanel::Image19Click() {
+    QListWidgetItem* item = List1->currentItem();
+    if (item == nullptr || !item->isSelected()) {
+        return;
+    }
+    host_.goToDateText(item->text().right(kEntryTailLength).trimmed());
+}
+
+bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseMove || type == QEvent::Enter) {
+        auto* command = static_cast<QWidget*>(watched);
+        host_.showCur(command);
+        if (watched == Label70) {
+            // The frame goes behind the icon and the caption too.
+            Image18->stackUnder(Label70);
+            Label71->stackUnder(Label70);
+        }
+        event->accept();
+        return true;  // the page below would hide the frame again
+    }
+    if (type == QEvent::MouseButtonPress) {
+        if (watched == Label70) {
+            Label70Click();
+        } else {
+            Image19Click();
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace noctiva::search

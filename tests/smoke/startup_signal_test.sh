@@ -35,32 +35,45 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1
 export DISPLAY="$display" QT_QPA_PLATFORM=xcb
 unset XDG_SESSION_ID
 
-# Whether process $1 catches signal number $2 (its bit in SigCgt).
-catches() {
-  local line mask=""
-  while read -r line; do
-    case "$line" in SigCgt:*) mask="${line#SigCgt:}" ;; esac
-  done <"/proc/$1/status" 2>/dev/null || return 1
-  mask="${mask//[[:space:]]/}"
-  [ -n "$mask" ] && (((0x$mask >> ($2 - 1)) & 1))
-}
+# The program's name as the kernel shows it (at most 15 characters).
+comm="$(basename "$program")"
+comm="${comm:0:15}"
 
-now_us() { echo "${EPOCHREALTIME/./}"; }
+# Whether process $1 runs the program (not the shell that is about to start
+# it, whose handlers are the shell's) and catches signal number $2 (0: runs
+# the program).
+catches() {
+  local line name="" mask=""
+  while read -r line; do
+    case "$line" in
+      Name:*) name="${line#Name:}" ;;
+      SigCgt:*) mask="${line#SigCgt:}" ;;
+    esac
+  done <"/proc/$1/status" 2>/dev/null || return 1
+  name="${name//[[:space:]]/}"
+  mask="${mask//[[:space:]]/}"
+  [ "$name" = "$comm" ] && { (($2 == 0)) || (((0x$mask >> ($2 - 1)) & 1)); }
+}
 
 # Waits $1 microseconds without leaving the shell (a forked sleep alone takes
 # about a millisecond, longer than some moments of start-up last).
 spin_us() {
-  local end=$(($(now_us) + $1))
-  while (($(now_us) < end)); do :; done
+  local end=$((${EPOCHREALTIME/./} + $1))
+  if (($1 > 5000)); then
+    sleep "$(printf '%d.%06d' $((($1 - 3000) / 1000000)) $((($1 - 3000) % 1000000)))"
+  fi
+  while ((${EPOCHREALTIME/./} < end)); do :; done
 }
 
 signum() { case "$1" in TERM) echo 15 ;; HUP) echo 1 ;; esac; }
 
 failures=0
 runs=0
-# run SIGNAL DELAY_US FROM [SECOND_SIGNAL]; FROM is "launch" or "handlers".
+# run SIGNAL DELAY_US FROM [SECOND_SIGNAL]; FROM is "launch" (the program is
+# loaded: the shell that starts it is gone) or "handlers".
 run() {
   local sig="$1" delay_us="$2" from="$3" second="${4:-}"
+  ((failures < 3)) || return 0 # enough to show the fault; each costs 5 s
   local dir="$work/run$runs"
   runs=$((runs + 1))
   mkdir -p "$dir/config/Tarvel_Programming" "$dir/cache" "$dir/run"
@@ -68,14 +81,12 @@ run() {
   XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" XDG_RUNTIME_DIR="$dir/run" \
     "$program" >"$dir/log" 2>&1 &
   app_pid=$!
-  local since
-  since=$(now_us)
-  if [ "$from" = handlers ]; then
-    # Polled without a pause: the signal is to follow the handlers closely.
-    while ! catches "$app_pid" 15 && (($(now_us) - since < 10000000)); do :; done
-    since=$(now_us)
-  fi
-  spin_us $((since + delay_us - $(now_us)))
+  # Polled without a pause: the signal is to follow the moment closely.
+  local since=${EPOCHREALTIME/./} mark=0
+  [ "$from" = handlers ] && mark=15
+  while ! catches "$app_pid" "$mark" && ((${EPOCHREALTIME/./} - since < 10000000)); do :; done
+  since=${EPOCHREALTIME/./}
+  spin_us $((since + delay_us - ${EPOCHREALTIME/./}))
   local caught=no
   catches "$app_pid" "$(signum "$sig")" && caught=yes
   kill "-$sig" "$app_pid" 2>/dev/null

@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 using noctiva::platform::SingleInstance;
 
@@ -32,6 +33,18 @@ QString uniqueName() {
     return QStringLiteral("noctiva-test-%1-%2")
         .arg(QCoreApplication::applicationPid())
         .arg(++counter);
+}
+
+std::optional<QByteArray> Env(const char* name) {
+    return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+}
+
+void SetEnv(const char* name, const std::optional<QByteArray>& value) {
+    if (value) {
+        qputenv(name, *value);
+    } else {
+        qunsetenv(name);
+    }
 }
 
 mode_t modeOf(const QString& path) {
@@ -98,8 +111,8 @@ class SingleInstanceTest : public QObject {
         const QString runDir = tmp.filePath(QStringLiteral("run"));
         QVERIFY(QDir().mkdir(tmpDir));
         QVERIFY(::chmod(QFile::encodeName(tmpDir).constData(), 01777) == 0);
-        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-        const QByteArray oldTmp = qgetenv("TMPDIR");
+        const std::optional<QByteArray> oldRuntime = Env("XDG_RUNTIME_DIR");
+        const std::optional<QByteArray> oldTmp = Env("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(tmpDir));
         if (runtime.isEmpty()) {
             qunsetenv("XDG_RUNTIME_DIR");
@@ -114,8 +127,8 @@ class SingleInstanceTest : public QObject {
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runDir));
         }
         const QString folder = SingleInstance::DefaultFolder();
-        qputenv("XDG_RUNTIME_DIR", oldRuntime);
-        qputenv("TMPDIR", oldTmp);
+        SetEnv("XDG_RUNTIME_DIR", oldRuntime);
+        SetEnv("TMPDIR", oldTmp);
 
         const QString fallback =
             QDir(tmpDir).filePath(QStringLiteral("noctiva-%1").arg(::getuid()));

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -64,10 +63,6 @@ SchemeColors DefaultScheme(const QPalette& palette) {
 
 }  // namespace
 
-std::function<core::DateSerial()> SystemClock(const core::ZoneSource& zone) {
-    return [&zone] { return core::UTToLocal(core::NowUniversal(), zone); };
-}
-
 Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::move(ctx)) {
     setWindowTitle(QStringLiteral("Tarvel Noctiva - Лунный календарь"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.svg")));
@@ -108,6 +103,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
                      [this](QWidget* arrow) { hoverFrames_->ShowCur(arrow, 2); });
     QObject::connect(calendar_, &CalendarPage::hoverLeft, this,
                      [this] { hoverFrames_->HideCur(); });
+    AttachSearch();
 
     // The selected instant's subscribers, in this order: the calendar selects
     // the day's cell, the balloon takes the new day, the day report runs.
@@ -347,6 +343,9 @@ bool Form1::ExitMe() {
     if (exited_) {
         return true;
     }
+    // A running search ends before its next date; its loop returns after
+    // the event that brought the exit.
+    search_->StopSearch();
     exited_ = true;
     balloon_->NoBalon();
     const bool saved = SaveSettings();
@@ -401,9 +400,7 @@ void Form1::closeEvent(QCloseEvent* event) {
     // The user closed the window and is there to read why the settings were
     // not saved (the reason also goes to stderr, as on every exit path).
     if (!ExitMe()) {
-        QMessageBox::warning(
-            this, windowTitle(),
-            QStringLiteral("Настройки не сохранены: %1").arg(context.store.lastError()));
+        dialogs_.Warn(QStringLiteral("Настройки не сохранены: %1").arg(context.store.lastError()));
     }
     event->accept();
 }

@@ -25,6 +25,10 @@ class BalloonController;
 class NoteStore;
 }  // namespace noctiva::notes
 
+namespace noctiva::search {
+class SearchPanel;
+}
+
 namespace noctiva::app {
 
 class CalendarPage;
@@ -69,6 +73,7 @@ class Form1 : public QWidget {
     CalendarPage& calendar() { return *calendar_; }
     PageSwitch& pages() { return *pages_; }
     HoverFrames& hoverFrames() { return *hoverFrames_; }
+    search::SearchPanel& search() { return *search_; }
     notes::NoteStore& notes() { return *notes_; }
     notes::BalloonController& balloon() { return *balloon_; }
     Dialogs& dialogs() { return dialogs_; }
@@ -96,7 +101,6 @@ class Form1 : public QWidget {
 
     // --- State (names as the window's design gives them) ---
     QString PagePath;
-    QString PackagePath;
     int PrevCatIndex = 0;
     int FontPt = 8;
     int HtmlFontSize = 2;
@@ -145,6 +149,9 @@ class Form1 : public QWidget {
     void PlaceWindow(int topTwips, int leftTwips);
     void ApplyFontSize(int index);
     void AttachNotes();
+    void AttachSearch();
+    // The search's go-to command: the found date-time text becomes the selected instant.
+    void GoToFoundDate(const QString& text);
 
     Selection* selection_ = nullptr;  // owned by the window
     DayReportController* report_ = nullptr;
@@ -154,6 +161,7 @@ class Form1 : public QWidget {
     CalendarPage* calendar_ = nullptr;  // owned by its page
     std::unique_ptr<notes::NoteStore> notes_;
     std::unique_ptr<notes::BalloonController> balloon_;
+    search::SearchPanel* search_ = nullptr;  // owned by the calendar page's search column
     bool exited_ = false;
 };
 

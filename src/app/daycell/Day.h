@@ -51,8 +51,9 @@ class Day : public QWidget {
     void SetDay(int d);
     // Lunar day at the start of the day ("" for d <= 0).
     void SetMoonDay(int d);
-    // Sign glyph at the start of the day, by symbol code 94 (Aries) to 105
-    // (Pisces); 93 or less clears it.
+    // Sign glyph at the end of the day, by symbol code 94 (Aries) to 105
+    // (Pisces): appended when it differs from the glyphs shown; 93 or less
+    // adds nothing.
     void SetZodiac2(int d);
     // Lunar day at the end of the day: appended after "/" when it differs from
     // the one shown.

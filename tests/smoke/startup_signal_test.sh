@@ -127,13 +127,13 @@ run() {
 
 start=$(date +%s%N)
 sig=TERM
-for delay in $(seq 0 40000 600000); do
+for delay in $(seq 0 50000 600000); do
   run "$sig" "$delay" launch
   if [ "$sig" = TERM ]; then sig=HUP; else sig=TERM; fi
 done
 # The first milliseconds after the handlers are in place, finely: the window
 # is still loading and runs events of its own in between.
-for delay in $(seq 0 100 3000) $(seq 5000 10000 145000); do
+for delay in $(seq 0 100 3000) $(seq 5000 20000 145000); do
   if (((delay / 100) % 3 == 2)); then
     run HUP "$delay" handlers TERM  # logout: SIGHUP, then SIGTERM
   elif (((delay / 100) % 2 == 0)); then

@@ -19,7 +19,10 @@
 #include "core/Pump.h"
 #include "core/Report.h"
 #include "platform/HostHooks.h"
+#include "platform/SafeFile.h"
 #include "platform/SettingsStore.h"
+
+#include <cerrno>
 
 using namespace noctiva;
 using app::Form1;
@@ -29,6 +32,15 @@ using testing::kMoscow;
 using testing::Text;
 
 namespace {
+
+// A disk with no room left for a new file.
+class FullDisk : public platform::FileLayer {
+  public:
+    ssize_t Write(int, const char*, size_t) override {
+        errno = ENOSPC;
+        return -1;
+    }
+};
 
 struct Harness : testing::WindowHarness {
     explicit Harness(bool load = true) { Make(load); }
@@ -306,6 +318,31 @@ class MainWindowTest : public QObject {
         QCOMPARE(h.form->fontPt(), 12);
         QVERIFY(h.MenuItem("Режим совместимости Wine")->isChecked());
         QVERIFY(h.MenuItem("Оранжевая")->isChecked());
+    }
+
+    // Closing the window on a full disk: the user is told, and the settings
+    // file, with its notes, stays as it was.
+    void closingOnAFullDiskSaysSo() {
+        Harness h;
+        QVERIFY(h.store.SaveSetting(platform::kNotesSection, "09.12.2009", "заметка"));
+        QFile file(h.store.filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        FullDisk disk;
+        h.store.setFileLayer(&disk);
+        h.form->show();
+
+        QString told;
+        h.form->dialogs().AnswerWith([](const QString&) { return false; },
+                                     [&told](const QString& message) { told = message; });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Настройки не сохранены"));
+        QVERIFY(h.form->close());
+        QVERIFY2(
+            told.startsWith(QStringLiteral("Настройки не сохранены: недостаточно места на диске")),
+            qPrintable(told));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
     }
 
     void keysMatchWithoutRegardToCaseAndBadValuesFallBack() {

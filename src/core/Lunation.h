@@ -37,7 +37,7 @@ enum WaxWaneCode : int16_t {
 // "phase_class" of the JSON). A day without a new or full moon has the code
 // of its instant's waxing or waning.
 enum PhaseClassCode : int16_t {
-    kNoPhaseClass = 0,  // an instant outside the accepted dates
+    kNoPhaseClass = 0,  // not accepted, on a day without a new or full moon
     kNewMoonDay = 1,
     kWaxingDay = kWaxing,
     kFullMoonDay = 3,

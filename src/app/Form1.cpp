@@ -30,6 +30,7 @@
 #include "pictures.h"
 #include "platform/Fonts.h"
 #include "platform/SettingsStore.h"
+#include "search/SearchPanel.h"
 
 namespace noctiva::app {
 

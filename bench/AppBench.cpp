@@ -1,17 +1,28 @@
 // Cost of a month rebuild of the calendar page: 42 cells, one note read per
 // day from a real settings file, two lunar computations per day. The yields
 // to the event loop are switched off, so the figure is the work itself.
+//
+// The window's full date search, end to end: the start command, one pass of
+// the event loop after every date, the list filled, the stop.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <ctime>
 
 #include "app/CalendarPage.h"
 #include "app/DayReportController.h"
 #include "app/Form1.h"
+#include "app/Navigation.h"
 #include "core/Pump.h"
+#include "core/Report.h"
+#include "platform/HostHooks.h"
 #include "platform/SettingsStore.h"
+#include "search/SearchPanel.h"
 
 namespace {
 
@@ -35,6 +46,31 @@ void MonthRebuild(benchmark::State& state) {
     }
 }
 BENCHMARK(MonthRebuild)->Unit(benchmark::kMillisecond);
+
+void WindowFullSignSearch(benchmark::State& state) {
+    // The system zone, Europe/Moscow: every date's conversion is a real lookup.
+    setenv("TZ", "Europe/Moscow", 1);
+    tzset();
+    QTemporaryDir dir;
+    noctiva::platform::SettingsStore store(dir.filePath("settings.ini"));
+    const noctiva::core::ZoneSource& zone = noctiva::core::TheSystemZone();
+    const double from = noctiva::core::SerialFromCivil(2009, 12, 1, 18, 30);
+    noctiva::app::Form1 form({store, zone, [from] { return from; }});
+    form.Load();
+    form.show();
+    noctiva::platform::InstallHostHooks();  // the yields run the event loop
+    form.navigation().GotoDate(from);
+    noctiva::search::SearchPanel& search = form.search();
+    search.modeList()->setCurrentIndex(1);
+    search.signList()->setCurrentIndex(4);  // Leo
+    for (auto _ : state) {
+        search.Label70Click();
+    }
+    noctiva::core::SetPumpEvents(nullptr);
+    state.counters["dates"] = noctiva::core::SearchStepCount(from);
+    state.counters["found"] = search.found()->count();
+}
+BENCHMARK(WindowFullSignSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -95,7 +95,7 @@ void SearchPanel::Build(QWidget* container) {
     Combo4->setCurrentIndex(1);
 
     Label77 = new QLabel(kSignCaption, container);
-    place(Label77, 404, 187, 86, 14);
+    place(Label77, 404, 187, 102, 14);  // up to the sign list, for any interface font
     Label77->hide();
     Combo1 = new QComboBox(container);
     place(Combo1, kCombo4Left, kCriterionTop, 47, 23);
@@ -110,7 +110,7 @@ void SearchPanel::Build(QWidget* container) {
     place(Image18, 404, 219, 16, 16);
     Image18->setPixmap(pictures::pixmap(u"search_start", QSize(16, 16)));
     Label71 = new QLabel(kStartCaption, container);
-    place(Label71, 429, 220, 73, 14);
+    place(Label71, 429, 220, 125, 14);  // room for the caption in any interface font
     Label70 = new QLabel(container);
     place(Label70, 404, 218, 98, 18);
     Label70->setFont(platform::UiFont(9.75, true));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,8 @@
 #include "core/DateText.h"
 #include "core/Report.h"
 #include "core/ZoneCheck.h"
+#include "descriptions/Packages.h"
+#include "descriptions/PageText.h"
 
 namespace noctiva::tools {
 
@@ -25,8 +28,12 @@ constexpr const char* kUsage =
     "       noctiva-moon [--json] [--utc-offset MINUTES] month --year Y --month M\n"
     "       noctiva-moon [--json] [--utc-offset MINUTES] search --from YYYY-MM-DDTHH:MM[:SS]\n"
     "                    --mode 0..3 [--lunar-day N] [--sign N] [--last-lunar-day N]\n"
+    "       noctiva-moon [--json] [--utc-offset MINUTES] page [--at YYYY-MM-DDTHH:MM[:SS]]\n"
+    "                    [--package FILE] [--font-size 0..4]\n"
     "       noctiva-moon -h | --help\n"
     "Times are local: in the system zone, or MINUTES east of Greenwich (-1440 to 1440).\n"
+    "page prints the description page of that instant as the window shows it, from\n"
+    "the package FILE or else the first package found.\n"
     "Each option is given at most once. Numbers are digits with an optional + or -\n"
     "in front and nothing else, no spaces.\n"
     "Exit status: 0 done, 2 bad input (one line on stderr), 1 any other failure.\n";
@@ -47,6 +54,7 @@ const std::map<std::string, std::vector<std::string>>& CommandOptions() {
         {"report", {"--at"}},
         {"month", {"--year", "--month"}},
         {"search", {"--from", "--mode", "--lunar-day", "--sign", "--last-lunar-day"}},
+        {"page", {"--at", "--package", "--font-size"}},
     };
     return options;
 }
@@ -99,11 +107,14 @@ long ParseInteger(const std::string& option, const std::string& text, long lo, l
     }
     long v = 0;
     const auto [end, ec] = std::from_chars(text.data() + first, text.data() + text.size(), v);
+    if (text[0] == '-') {
+        v = -v;  // the sign counts before the range check: "-1" is below 0
+    }
     if (ec != std::errc() || v < lo || v > hi) {
         throw BadInput("option " + option + " must lie between " + std::to_string(lo) + " and " +
                        std::to_string(hi) + ", got " + text);
     }
-    return text[0] == '-' ? -v : v;
+    return v;
 }
 
 Options ParseArgs(const std::vector<std::string>& args) {
@@ -122,7 +133,7 @@ Options ParseArgs(const std::vector<std::string>& args) {
                 throw BadInput("unexpected argument '" + a + "'");
             }
             if (CommandOptions().count(a) == 0) {
-                throw BadInput("unknown command '" + a + "' (report, month or search)");
+                throw BadInput("unknown command '" + a + "' (report, month, search or page)");
             }
             o.command = a;
             continue;
@@ -147,7 +158,7 @@ Options ParseArgs(const std::vector<std::string>& args) {
         }
     }
     if (o.command.empty()) {
-        throw BadInput("no command given (report, month or search)");
+        throw BadInput("no command given (report, month, search or page)");
     }
     return o;
 }
@@ -301,14 +312,26 @@ struct Request {
     int md1 = 1;
     int z1 = 1;
     int md2 = 1;
+    std::string package;  // page: the package file, "" for the first one found
+    int fontSize = descriptions::kDefaultFontSizeItem;
 };
 
 Request CheckInputs(const Options& o) {
     Request r;
-    if (o.command == "report") {
+    if (o.command == "report" || o.command == "page") {
         const auto at = o.values.find("--at");
         if (at != o.values.end()) {
             r.at = ParseInstant("--at", at->second);
+        }
+        r.fontSize =
+            static_cast<int>(OptionalInteger(o, "--font-size", 0, descriptions::kFontSizeItems - 1,
+                                             descriptions::kDefaultFontSizeItem));
+        if (const auto p = o.values.find("--package"); p != o.values.end()) {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(p->second, ec)) {
+                throw BadInput("option --package needs a package file, got '" + p->second + "'");
+            }
+            r.package = p->second;
         }
     } else if (o.command == "month") {
         r.year = static_cast<int>(RequiredInteger(o, "--year", kFirstYear, kLastYear));
@@ -327,8 +350,52 @@ Request CheckInputs(const Options& o) {
     return r;
 }
 
-void Run(const Options& o, const Request& r, const core::ZoneSource& zone, std::ostream& out) {
-    if (o.command == "report") {
+// The folder of this program, where a build tree keeps its packages.
+std::string ProgramFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+void PrintPage(const Request& r, bool json, const core::ZoneSource& zone, std::ostream& out,
+               std::ostream& err) {
+    std::string package = r.package;
+    if (package.empty()) {
+        const auto found = descriptions::FindPackages(
+            descriptions::PackageFoldersFromEnvironment(ProgramFolder()));
+        if (found.empty()) {
+            throw std::runtime_error("no description package found");
+        }
+        package = found.front().path;
+    }
+    // The category is the file name without its last four characters.
+    std::string category = std::filesystem::path(package).filename().string();
+    category.resize(category.size() >= 4 ? category.size() - 4 : 0);
+    const core::DateSerial local = r.at ? *r.at : NowLocal(zone);
+    const core::DayReport report = core::ComputeDayReport(local, zone);
+    const descriptions::ComposedPage page =
+        descriptions::ComposeFromPackage(package, descriptions::CodePointsOfUtf8(category), local,
+                                         report.pages, descriptions::FontSizeOf(r.fontSize));
+    for (const std::string& w : page.warnings) {
+        err << "noctiva-moon: warning: " << w << "\n";  // escaped already
+    }
+    const std::string html = descriptions::Cp1251ToUtf8(page.bytes);
+    if (json) {
+        nlohmann::ordered_json j;
+        j["pages"] = page.pageNames;
+        j["category"] = category;
+        j["html"] = html;
+        out << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    } else {
+        out << html;
+    }
+}
+
+void Run(const Options& o, const Request& r, const core::ZoneSource& zone, std::ostream& out,
+         std::ostream& err) {
+    if (o.command == "page") {
+        PrintPage(r, o.json, zone, out, err);
+    } else if (o.command == "report") {
         const core::DateSerial local = r.at ? *r.at : NowLocal(zone);
         PrintReport(core::ComputeDayReport(local, zone), o.json, out);
     } else if (o.command == "month") {
@@ -373,7 +440,7 @@ int RunMoonTool(const std::vector<std::string>& args, std::ostream& out, std::os
         } else if (!zoneWarning.empty()) {
             err << "noctiva-moon: warning: " << zoneWarning << "\n";  // escaped already
         }
-        Run(o, r, fixed ? *fixed : core::TheSystemZone(), out);
+        Run(o, r, fixed ? *fixed : core::TheSystemZone(), out, err);
         return 0;
     } catch (const BadInput& e) {
         err << "noctiva-moon: " << core::EscapeControls(e.what()) << "\n";

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs the two fuzz targets of the descriptions for a bounded time each and
+# prints one line per target with its executions.
+# usage: run_fuzz.sh <fuzz build folder> <seconds per target>
+set -euo pipefail
+build="$1"
+seconds="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+bin="$build/tests/descriptions/fuzz"
+for target in fntsize package; do
+  corpus="$bin/corpus/$target"
+  mkdir -p "$corpus"
+  log="$bin/$target.log"
+  "$bin/descriptions_fuzz_$target" "$corpus" "$bin/seeds/$target" \
+    -dict="$here/$target.dict" -max_total_time="$seconds" -rss_limit_mb=1024 \
+    -timeout=10 -print_final_stats=1 >"$log" 2>&1 || { tail -40 "$log"; exit 1; }
+  runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')"
+  echo "fuzz $target: $runs executions in $seconds s, no failure"
+done

@@ -1,0 +1,105 @@
+// noctiva-moon page: the description page of an instant, from a package the
+// test makes.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "../descriptions/ZipFixtures.h"
+#include "MoonCommands.h"
+
+namespace noctiva::tools {
+namespace {
+
+using descriptions::testing::MakeZip;
+using descriptions::testing::TempFolder;
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Result RunTool(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = RunMoonTool(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// 7 June 2009 22:00 at UTC+3: lunar day 15, Sagittarius, full moon, falling.
+const std::vector<std::string> kAt = {"--utc-offset", "180", "--at", "2009-06-07T22:00"};
+
+TEST(PageCommand, ComposedPageDecodedToUtf8) {
+    TempFolder dir;
+    const std::string package = dir.file("Сад и огород.mpk");
+    MakeZip(package, {{"md_15.htm", "<font size=\"2\">\xcf\xee\xeb\xe8\xe2</font>"},
+                      {"z_09.htm", "<p style=\"font-size: 8pt\">z9</p>"},
+                      {"f_03.htm", "f3"},
+                      {"q_01.htm", "q1"},
+                      {"vn_02.htm", "vn2"}});
+    std::vector<std::string> args = {"page", "--package", package, "--font-size", "4"};
+    args.insert(args.end(), kAt.begin(), kAt.end());
+    args.push_back("--json");
+    const Result r = RunTool(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["pages"],
+              nlohmann::json({"md_15.htm", "z_09.htm", "f_03.htm", "q_01.htm", "vn_02.htm"}));
+    EXPECT_EQ(j["category"], "Сад и огород");
+    const std::string html = j["html"];
+    EXPECT_NE(html.find("<font size=\"4\">07.06.2009 22:00:00 - &#1057;&#1072;&#1076; &#1080; "
+                        "&#1086;&#1075;&#1086;&#1088;&#1086;&#1076;</font>"),
+              std::string::npos);
+    EXPECT_TRUE(
+        html.ends_with("</html>\r\n<font size=\"4\">Полив</font>\r\n"
+                       "<p style=\"font-size:  14pt\">z9</p>\r\nf3\r\nq1\r\nvn2\r\n"))
+        << html;
+
+    // Without --json: the same page as text.
+    args.pop_back();
+    const Result text = RunTool(args);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, html);
+}
+
+TEST(PageCommand, BrokenPackageGivesEmptyPagesAndOneWarningEach) {
+    TempFolder dir;
+    const std::string package = dir.file("bad.mpk");
+    descriptions::testing::WriteBytes(package, "not a zip");
+    std::vector<std::string> args = {"page", "--package", package};
+    args.insert(args.end(), kAt.begin(), kAt.end());
+    const Result r = RunTool(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.ends_with("</html>\r\n\r\n\r\n\r\n\r\n\r\n"));
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 5);
+    EXPECT_NE(r.err.find("noctiva-moon: warning: cannot read the page md_15.htm of the package " +
+                         package + ": "),
+              std::string::npos);
+}
+
+TEST(PageCommand, BadInput) {
+    TempFolder dir;
+    const std::vector<std::vector<std::string>> cases = {
+        {"page", "--font-size", "5"},
+        {"page", "--font-size", "-1"},
+        {"month", "--year", "2009", "--month", "-1"},
+        {"page", "--font-size", " 1"},
+        {"page", "--font-size", "1", "--font-size", "1"},
+        {"page", "--package", dir.file("missing.mpk")},
+        {"page", "--package", dir.path().string()},
+        {"page", "--at", "2101-01-01T00:00"},
+        {"page", "--mode", "1"},
+        {"report", "--package", "x.mpk"},
+    };
+    for (const auto& args : cases) {
+        const Result r = RunTool(args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+}  // namespace
+}  // namespace noctiva::tools

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -159,6 +160,12 @@ bool SettingsStore::write(const std::vector<IniChange>& changes) {
     if (nothingToRemove) {
         lastError_.clear();
         return true;
+    }
+    // The first write of a new user creates the settings folder.
+    const QFileInfo info(path_);
+    if (!info.absoluteDir().exists() && !QDir().mkpath(info.absolutePath())) {
+        return fail(
+            QStringLiteral("не удалось создать папку настроек %1").arg(info.absolutePath()));
     }
     const FileLock lock(path_);
     if (!lock.locked()) {

@@ -394,6 +394,14 @@ class SafeWriteTest : public QObject {
         }
     }
 
+    // A new user has no settings folder yet: the first write makes it.
+    void firstWriteMakesTheFolder() {
+        const QString path = dir_.filePath(QStringLiteral("config/Tarvel_Programming/Noctiva.ini"));
+        SettingsStore store(path);
+        QVERIFY2(store.SaveSetting(kMainSection, "Zam", "True"), qPrintable(store.lastError()));
+        QCOMPARE(SettingsStore(path).GetSetting(kMainSection, "Zam", ""), QString("True"));
+    }
+
     // A note comes back exactly as typed, or is refused with a reason.
     void textsThatNeedCare() {
         SettingsStore store(iniPath());

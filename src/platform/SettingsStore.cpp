@@ -164,8 +164,8 @@ bool SettingsStore::write(const std::vector<IniChange>& changes) {
     // The first write of a new user creates the settings folder.
     const QFileInfo info(path_);
     if (!info.absoluteDir().exists() && !QDir().mkpath(info.absolutePath())) {
-        return fail(
-            QStringLiteral("не удалось создать папку настроек %1").arg(info.absolutePath()));
+        return fail(QStringLiteral("нет доступа к файлу настроек %1: не удалось создать его папку")
+                        .arg(path_));
     }
     const FileLock lock(path_);
     if (!lock.locked()) {

@@ -92,6 +92,11 @@ int CellDayNumber(int cell, int firstWeekday, int daysInMonth) {
     return n > daysInMonth ? 0 : n;
 }
 
+LunarProbe::LunarProbe(const ZoneSource& zone)
+    : run_(dynamic_cast<const SystemZone*>(&zone) != nullptr ? std::make_unique<SystemZoneRun>()
+                                                             : nullptr),
+      conv_(run_ ? static_cast<const ZoneSource&>(*run_) : zone) {}
+
 LunarDayAndSign LunarProbe::At(DateSerial local) {
     const DateSerial ut = conv_.LocalToUT(local);
     return {static_cast<int>(LunarDayFromAge(cursor_.Age(ut))), MoonSign(ut)};

@@ -3,6 +3,7 @@
 // values of a day report, the 42 cells of a month, the dates of a search.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,12 +92,15 @@ struct LunarDayAndSign {
 // the lunation search between them. Gives the values of the day report.
 class LunarProbe {
   public:
-    explicit LunarProbe(const ZoneSource& zone) : conv_(zone) {}
+    // The system zone is read through a SystemZoneRun: each stretch between
+    // two of its transitions is looked up once, not once per date.
+    explicit LunarProbe(const ZoneSource& zone);
     LunarDayAndSign At(DateSerial local);
     const TimeConverter& converter() const { return conv_; }
     LunationCursor& cursor() { return cursor_; }
 
   private:
+    std::unique_ptr<SystemZoneRun> run_;  // for the system zone only
     TimeConverter conv_;
     LunationCursor cursor_;
 };

@@ -1,9 +1,15 @@
 #include "core/TimeBase.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <optional>
 
 namespace noctiva::core {
 
@@ -183,6 +189,177 @@ int64_t UnixSecondsOf(DateSerial d) {
     return LinearSeconds(d) - kSerialEpochFromUnix * 86400;
 }
 
+// The record of a wall-clock reading, given the offset in force at any
+// instant (Unix seconds). The instants u with u + offset(u) == wall are its
+// readings. Clock changes are never closer than a day apart, so the offsets
+// a day before and a day after are the only candidates.
+template <typename OffsetAt>
+ZoneRecord ReadWallClock(int64_t wall, OffsetAt offsetAt) {
+    const SystemOffset before = offsetAt(wall - 86400);
+    const SystemOffset after = offsetAt(wall + 86400);
+    const SystemOffset atBefore = offsetAt(wall - before.eastSeconds);
+    if (atBefore.eastSeconds == before.eastSeconds) {
+        return RecordOf(atBefore);  // the usual case, and the first reading of an overlap
+    }
+    const SystemOffset atAfter = offsetAt(wall - after.eastSeconds);
+    if (atAfter.eastSeconds == after.eastSeconds) {
+        return RecordOf(atAfter);
+    }
+    return RecordOf(before);  // a skipped time: read with the offset before the change
+}
+
+// --- The zone file the C library reads ---------------------------------------
+// A zone file (TZif) lists the instants at which the zone's offset changes;
+// between two of them the C library gives one offset. After the last one it
+// follows the rule at the file's end: one fixed offset when the rule has no
+// daylight time.
+
+struct ZoneFileTransitions {
+    std::vector<int64_t> times;      // Unix seconds, ascending
+    bool constantAfterLast = false;  // one offset from the last transition on
+};
+
+// The file as the C library finds it from TZ: unset, the local zone file; a
+// name (one leading ':' dropped), an absolute path or a path under TZDIR or
+// the system's zone folder. Empty for an empty TZ, which the file cannot tell.
+std::string ZoneFilePath() {
+    const char* tz = std::getenv("TZ");
+    if (tz == nullptr) {
+        return "/etc/localtime";
+    }
+    std::string name = tz;
+    if (!name.empty() && name[0] == ':') {
+        name.erase(0, 1);
+    }
+    if (name.empty()) {
+        return {};
+    }
+    if (name[0] == '/') {
+        return name;
+    }
+    const char* dir = std::getenv("TZDIR");
+    return std::string(dir != nullptr && *dir != '\0' ? dir : "/usr/share/zoneinfo") + "/" + name;
+}
+
+int64_t BigEndian(const std::string& b, size_t at, size_t bytes) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < bytes; ++i) {
+        v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    }
+    if (bytes == 4) {
+        return static_cast<int32_t>(static_cast<uint32_t>(v));
+    }
+    return static_cast<int64_t>(v);
+}
+
+// A rule without daylight time: a name ("MSK" or "<+03>") and an offset
+// ("-3", "+5:30", "3:00:00") and nothing more.
+bool RuleHasNoDaylight(const std::string& rule) {
+    size_t i = 0;
+    if (i < rule.size() && rule[i] == '<') {
+        i = rule.find('>');
+        if (i == std::string::npos) {
+            return false;
+        }
+        ++i;
+    } else {
+        while (i < rule.size() && std::isalpha(static_cast<unsigned char>(rule[i])) != 0) {
+            ++i;
+        }
+    }
+    if (i == 0) {
+        return false;
+    }
+    if (i < rule.size() && (rule[i] == '+' || rule[i] == '-')) {
+        ++i;
+    }
+    const size_t digits = i;
+    while (i < rule.size() &&
+           (std::isdigit(static_cast<unsigned char>(rule[i])) != 0 || rule[i] == ':')) {
+        ++i;
+    }
+    return i > digits && i == rule.size();
+}
+
+// The transitions of the zone file; nothing when there is no file to read,
+// when it is not a zone file, or when it counts leap seconds.
+std::optional<ZoneFileTransitions> ReadZoneFile(const std::string& path) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr size_t kHeader = 44;
+    struct Counts {
+        int64_t isut, isstd, leap, time, type, chars;
+    };
+    auto countsAt = [&b](size_t at) -> std::optional<Counts> {
+        if (b.size() < at + kHeader || b.compare(at, 4, "TZif") != 0) {
+            return std::nullopt;
+        }
+        Counts c{};
+        int64_t* fields[] = {&c.isut, &c.isstd, &c.leap, &c.time, &c.type, &c.chars};
+        for (size_t i = 0; i < 6; ++i) {
+            *fields[i] = BigEndian(b, at + 20 + 4 * i, 4);
+            if (*fields[i] < 0) {
+                return std::nullopt;
+            }
+        }
+        return c;
+    };
+    const std::optional<Counts> v1 = countsAt(0);
+    if (!v1 || v1->leap != 0) {
+        return std::nullopt;
+    }
+    auto blockSize = [](const Counts& c, int64_t timeBytes) {
+        return static_cast<size_t>(c.time * timeBytes + c.time + c.type * 6 + c.chars +
+                                   c.leap * (timeBytes + 4) + c.isstd + c.isut);
+    };
+    size_t at = kHeader;
+    Counts c = *v1;
+    size_t timeBytes = 4;
+    if (b[4] != '\0') {  // version 2 or later: the 64-bit data follows the 32-bit data
+        at += blockSize(*v1, 4);
+        const std::optional<Counts> v2 = countsAt(at);
+        if (!v2 || v2->leap != 0) {
+            return std::nullopt;
+        }
+        c = *v2;
+        at += kHeader;
+        timeBytes = 8;
+    }
+    if (b.size() < at + blockSize(c, static_cast<int64_t>(timeBytes))) {
+        return std::nullopt;
+    }
+    ZoneFileTransitions z;
+    z.times.reserve(static_cast<size_t>(c.time));
+    for (int64_t i = 0; i < c.time; ++i) {
+        z.times.push_back(BigEndian(b, at + static_cast<size_t>(i) * timeBytes, timeBytes));
+    }
+    if (!std::is_sorted(z.times.begin(), z.times.end())) {
+        return std::nullopt;
+    }
+    z.constantAfterLast = true;  // no rule: the last offset stays
+    if (timeBytes == 8) {
+        const size_t footer = at + blockSize(c, 8);
+        if (footer < b.size()) {
+            if (b[footer] != '\n') {
+                return std::nullopt;
+            }
+            const size_t end = b.find('\n', footer + 1);
+            if (end == std::string::npos) {
+                return std::nullopt;
+            }
+            const std::string rule = b.substr(footer + 1, end - footer - 1);
+            z.constantAfterLast = rule.empty() || RuleHasNoDaylight(rule);
+        }
+    }
+    return z;
+}
+
 }  // namespace
 
 void SystemZone::Refresh() const {
@@ -194,22 +371,60 @@ ZoneRecord SystemZone::AtUniversal(DateSerial ut) const {
 }
 
 ZoneRecord SystemZone::AtLocal(DateSerial local) const {
-    // The wall-clock reading as if it were UTC; the instants u with
-    // u + offset(u) == wall are its readings. Clock changes are never closer
-    // than a day apart, so the offsets a day before and a day after are the
-    // only candidates.
-    const int64_t wall = UnixSecondsOf(local);
-    const SystemOffset before = SystemOffsetAt(wall - 86400);
-    const SystemOffset after = SystemOffsetAt(wall + 86400);
-    const SystemOffset atBefore = SystemOffsetAt(wall - before.eastSeconds);
-    if (atBefore.eastSeconds == before.eastSeconds) {
-        return RecordOf(atBefore);  // the usual case, and the first reading of an overlap
+    // The wall-clock reading as if it were UTC.
+    return ReadWallClock(UnixSecondsOf(local), SystemOffsetAt);
+}
+
+SystemZoneRun::SystemZoneRun() = default;
+SystemZoneRun::~SystemZoneRun() = default;
+
+void SystemZoneRun::Refresh() const {
+    tzset();
+    stretches_.clear();
+    known_.clear();
+    if (std::optional<ZoneFileTransitions> z = ReadZoneFile(ZoneFilePath())) {
+        stretches_ = std::move(z->times);
+        constantAfterLast_ = z->constantAfterLast;
+        // Stretch k runs from transition k - 1 up to transition k; the last
+        // one from the last transition on.
+        known_.assign(stretches_.size() + 1, Unknown());
     }
-    const SystemOffset atAfter = SystemOffsetAt(wall - after.eastSeconds);
-    if (atAfter.eastSeconds == after.eastSeconds) {
-        return RecordOf(atAfter);
+}
+
+SystemZoneRun::Known SystemZoneRun::Unknown() {
+    return {0, false, false};
+}
+
+SystemZoneRun::Known SystemZoneRun::OffsetAt(int64_t unixSeconds) const {
+    if (known_.empty()) {
+        const SystemOffset o = SystemOffsetAt(unixSeconds);
+        return {o.eastSeconds, o.daylight, true};
     }
-    return RecordOf(before);  // a skipped time: read with the offset before the change
+    const size_t k = static_cast<size_t>(
+        std::upper_bound(stretches_.begin(), stretches_.end(), unixSeconds) - stretches_.begin());
+    if (k == stretches_.size() && !constantAfterLast_) {
+        const SystemOffset o = SystemOffsetAt(unixSeconds);
+        return {o.eastSeconds, o.daylight, true};
+    }
+    Known& known = known_[k];
+    if (!known.valid) {
+        // Any instant of the stretch gives its offset; this one is asked for.
+        const SystemOffset o = SystemOffsetAt(unixSeconds);
+        known = {o.eastSeconds, o.daylight, true};
+    }
+    return known;
+}
+
+ZoneRecord SystemZoneRun::AtUniversal(DateSerial ut) const {
+    const Known k = OffsetAt(UnixSecondsOf(ut));
+    return RecordOf(SystemOffset{k.eastSeconds, k.daylight});
+}
+
+ZoneRecord SystemZoneRun::AtLocal(DateSerial local) const {
+    return ReadWallClock(UnixSecondsOf(local), [this](int64_t t) {
+        const Known k = OffsetAt(t);
+        return SystemOffset{k.eastSeconds, k.daylight};
+    });
 }
 
 const ZoneSource& TheSystemZone() {

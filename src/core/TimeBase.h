@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace noctiva::core {
 
@@ -111,6 +112,35 @@ class SystemZone : public ZoneSource {
     void Refresh() const override;
     ZoneRecord AtUniversal(DateSerial ut) const override;
     ZoneRecord AtLocal(DateSerial local) const override;
+};
+
+// The system zone for a long run of conversions (the date search): the
+// transitions of the zone file that the C library reads are read once when
+// the run starts (Refresh), and the offset of each stretch between two
+// transitions is asked for once. Gives exactly what SystemZone gives; where
+// the file cannot tell (a zone given by a rule alone, leap seconds, a
+// daylight-time rule after the last transition) it asks for every instant.
+class SystemZoneRun : public ZoneSource {
+  public:
+    SystemZoneRun();
+    ~SystemZoneRun() override;
+    void Refresh() const override;
+    ZoneRecord AtUniversal(DateSerial ut) const override;
+    ZoneRecord AtLocal(DateSerial local) const override;
+
+  private:
+    struct Known {
+        int64_t eastSeconds;
+        bool daylight;
+        bool valid;
+    };
+    static Known Unknown();
+    Known OffsetAt(int64_t unixSeconds) const;
+
+    // Filled by Refresh, which the converter of the run calls once.
+    mutable std::vector<int64_t> stretches_;  // the transitions, Unix seconds
+    mutable bool constantAfterLast_ = false;
+    mutable std::vector<Known> known_;  // per stretch; empty: ask for every instant
 };
 
 const ZoneSource& TheSystemZone();

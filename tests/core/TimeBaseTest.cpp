@@ -206,6 +206,38 @@ TEST_F(SystemZoneTest, AChangeOfTheSystemZoneTakesEffectAtTheNextConversion) {
     EXPECT_EQ(FormatDateTime(LocalToUT(At(2020, 1, 1, 12))), "01.01.2020 03:00:00");
 }
 
+TEST_F(SystemZoneTest, ARunGivesWhatEveryLookupGives) {
+    // Zones with daylight time by the file and by a rule after it, half-hour
+    // daylight time, daylight time abolished, no daylight time at all, local
+    // mean time, and zones the file cannot tell (rules alone, UTC, unknown).
+    for (const char* tz :
+         {"Europe/Moscow", "Europe/Berlin", "Australia/Lord_Howe", "America/Sao_Paulo",
+          "Asia/Kolkata", ":Europe/Moscow", "/usr/share/zoneinfo/America/New_York", "MSK-3",
+          "CET-1CEST,M3.5.0,M10.5.0/3", "", "Nowhere/Nothing"}) {
+        UseZone(tz);
+        const SystemZone plain;
+        const SystemZoneRun run;
+        const TimeConverter each(plain);
+        const TimeConverter once(run);
+        int differences = 0;
+        std::string first;
+        auto check = [&](const char* what, DateSerial d, DateSerial a, DateSerial b) {
+            if (a != b && differences++ == 0) {
+                first = std::string(what) + " " + FormatDateTime(d);
+            }
+        };
+        // Every day at 02:30 (inside the clock changes of most zones) and 18:30.
+        for (DateSerial day = At(1900, 1, 1); day < At(2101, 1, 1); day += 1) {
+            for (double time : {2.5 / 24, 18.5 / 24}) {
+                const DateSerial d = day + time;
+                check("local", d, each.LocalToUT(d), once.LocalToUT(d));
+            }
+            check("UT", day + 0.3, each.UTToLocal(day + 0.3), once.UTToLocal(day + 0.3));
+        }
+        EXPECT_EQ(differences, 0) << "TZ=" << tz << ", first at " << first;
+    }
+}
+
 TEST_F(SystemZoneTest, LocalMeanTimeKeepsItsSeconds) {
     // Moscow kept its local mean time (+2:30:17) until 1919.
     UseZone("Europe/Moscow");

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "app/CommandWidget.h"
 #include "app/Navigation.h"
 #include "app/SchemeColors.h"
 #include "app/Selection.h"
@@ -82,18 +83,17 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
     header->setPalette(hp);
     header->setMouseTracking(true);
     header->installEventFilter(this);
-    Image14 = new QLabel(header);
-    Image14->setGeometry(Twips(675, 105, 360, 360));
-    Image14->setPixmap(pictures::pixmap(QStringLiteral("arrow_prev"), Image14->size()));
-    Image14->setToolTip(QStringLiteral("Предыдущий месяц"));
-    Image13 = new QLabel(header);
-    Image13->setGeometry(Twips(4410, 105, 360, 360));
-    Image13->setPixmap(pictures::pixmap(QStringLiteral("arrow_next"), Image13->size()));
-    Image13->setToolTip(QStringLiteral("Следующий месяц"));
-    for (QLabel* arrow : {Image13, Image14}) {
-        arrow->setCursor(Qt::PointingHandCursor);
-        arrow->setMouseTracking(true);
-        arrow->installEventFilter(this);
+    Image14 = PictureCommand(header, QStringLiteral("arrow_prev"), Twips(675, 105, 360, 360).size(),
+                             QStringLiteral("Предыдущий месяц"));
+    Image14->move(Twips(675, 105, 360, 360).topLeft());
+    Image13 = PictureCommand(header, QStringLiteral("arrow_next"),
+                             Twips(4410, 105, 360, 360).size(), QStringLiteral("Следующий месяц"));
+    Image13->move(Twips(4410, 105, 360, 360).topLeft());
+    QObject::connect(Image13, &CommandWidget::clicked, this, [this] { StepMonth(+1); });
+    QObject::connect(Image14, &CommandWidget::clicked, this, [this] { StepMonth(-1); });
+    for (CommandWidget* arrow : {Image13, Image14}) {
+        // The header below would hide the frame again.
+        QObject::connect(arrow, &CommandWidget::hovered, this, &CalendarPage::arrowHovered);
     }
     Label32 = new QLabel(QStringLiteral("Месяц"), header);
     Label32->setGeometry(Twips(1440, 120, 2610, 330));
@@ -282,23 +282,9 @@ void CalendarPage::SelectDay(core::DateSerial selected) {
 }
 
 bool CalendarPage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == Image13) {
-            StepMonth(+1);
-            return true;
-        }
-        if (watched == Image14) {
-            StepMonth(-1);
-            return true;
-        }
-    } else if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-        if (watched == Image13 || watched == Image14) {
-            emit arrowHovered(static_cast<QWidget*>(watched));
-            event->accept();
-            return true;  // the header below would hide the frame again
-        } else {
-            emit hoverLeft();
-        }
+    // The pointer over the month header, around its arrows.
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        emit hoverLeft();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+#include "app/CommandWidget.h"
 #include "core/TimeBase.h"
 
 class QFrame;
@@ -53,8 +54,8 @@ class CalendarPage : public QObject {
     QFrame* grid() const { return Frame3; }
     QWidget* commandsPanel() const { return commands_; }
     QWidget* searchPanel() const { return search_; }
-    QLabel* nextMonthArrow() const { return Image13; }
-    QLabel* previousMonthArrow() const { return Image14; }
+    CommandWidget* nextMonthArrow() const { return Image13; }
+    CommandWidget* previousMonthArrow() const { return Image14; }
     // How many rebuilds ran to their end.
     int completedBuilds() const { return completed_; }
 
@@ -83,13 +84,13 @@ class CalendarPage : public QObject {
     std::function<QString(core::DateSerial)> readNote_;
     int FirstDayCell = 0;
     std::array<Day*, 42> Day1{};
-    QLabel* Label32 = nullptr;     // month caption, "Декабрь 2009"
-    QLabel* Image13 = nullptr;     // next month arrow
-    QLabel* Image14 = nullptr;     // previous month arrow
-    QFrame* Frame3 = nullptr;      // the grid, hidden while it is built
-    QFrame* Frame5 = nullptr;      // the sign legend
-    QWidget* commands_ = nullptr;  // "Задачи календаря" panel
-    QWidget* search_ = nullptr;    // "Поиск даты" panel
+    QLabel* Label32 = nullptr;         // month caption, "Декабрь 2009"
+    CommandWidget* Image13 = nullptr;  // next month arrow
+    CommandWidget* Image14 = nullptr;  // previous month arrow
+    QFrame* Frame3 = nullptr;          // the grid, hidden while it is built
+    QFrame* Frame5 = nullptr;          // the sign legend
+    QWidget* commands_ = nullptr;      // "Задачи календаря" panel
+    QWidget* search_ = nullptr;        // "Поиск даты" panel
     int generation_ = 0;
     int completed_ = 0;
 };

@@ -13,7 +13,7 @@
 #include <QStandardPaths>
 
 #include "app/CalendarPage.h"
-#include "app/CommandLabel.h"
+#include "app/CommandWidget.h"
 #include "app/DayReportController.h"
 #include "app/HoverFrames.h"
 #include "app/Navigation.h"
@@ -37,14 +37,6 @@ namespace noctiva::app {
 namespace {
 
 constexpr int kTwips = kTwipsPerPixel;
-
-QLabel* IconLabel(QWidget* parent, const QString& picture, QSize size, const QString& tip) {
-    auto* label = new QLabel(parent);
-    label->setPixmap(pictures::pixmap(picture, size));
-    label->setFixedSize(size);
-    label->setToolTip(tip);
-    return label;
-}
 
 SchemeColors DefaultScheme(const QPalette& palette) {
     const QColor base = palette.color(QPalette::Button);
@@ -138,8 +130,8 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
 Form1::~Form1() = default;
 
 void Form1::BuildTopBar() {
-    Image20 = IconLabel(this, QStringLiteral("arrow_prev"), QSize(24, 24),
-                        QStringLiteral("Предыдущий день"));
+    Image20 = PictureCommand(this, QStringLiteral("arrow_prev"), QSize(24, 24),
+                             QStringLiteral("Предыдущий день"));
     Image20->move(8, 7);
     DTPicker1 = new DatePicker(QStringLiteral("dd"), this);
     DTPicker1->setGeometry(36, 7, 48, 24);
@@ -149,8 +141,8 @@ void Form1::BuildTopBar() {
     DTPicker3->setGeometry(200, 7, 64, 24);
     DTPicker4 = new DatePicker(QStringLiteral("HH : mm"), this);
     DTPicker4->setGeometry(266, 7, 76, 24);
-    Image21 = IconLabel(this, QStringLiteral("arrow_next"), QSize(24, 24),
-                        QStringLiteral("Следующий день"));
+    Image21 = PictureCommand(this, QStringLiteral("arrow_next"), QSize(24, 24),
+                             QStringLiteral("Следующий день"));
     Image21->move(346, 7);
     Image21->setObjectName(QStringLiteral("Image21"));
     for (DatePicker* p : {DTPicker1, static_cast<DatePicker*>(DTPicker2), DTPicker3, DTPicker4}) {
@@ -164,14 +156,19 @@ void Form1::BuildTopBar() {
                            QRect(7155 / kTwips, 8, 108, 22), 9);
     Label18 = CommandLabel(this, QStringLiteral("tab_about"), QStringLiteral("О программе"),
                            QRect(7155 / kTwips + 114, 8, 124, 22), 9);
-    for (QWidget* w : {static_cast<QWidget*>(Image20), static_cast<QWidget*>(Image21),
-                       static_cast<QWidget*>(Label17), static_cast<QWidget*>(Label18),
-                       static_cast<QWidget*>(Label20)}) {
-        w->setMouseTracking(true);
-        w->installEventFilter(this);
+    for (CommandWidget* w : {Image20, Image21, Label17, Label18, Label20}) {
+        // The window's own surface below would hide the frame again.
+        QObject::connect(w, &CommandWidget::hovered, this,
+                         [this](QWidget* command) { hoverFrames_->ShowCur(command, 0); });
     }
-    Image20->setCursor(Qt::PointingHandCursor);
-    Image21->setCursor(Qt::PointingHandCursor);
+    QObject::connect(Image20, &CommandWidget::clicked, this, [this] { navigation_->StepDay(-1); });
+    QObject::connect(Image21, &CommandWidget::clicked, this, [this] { navigation_->StepDay(+1); });
+    QObject::connect(Label17, &CommandWidget::clicked, this, [this] { navigation_->Now(); });
+    QObject::connect(Label20, &CommandWidget::clicked, this, [this] {
+        balloon_->NoBalon();
+        mnuOptions->popup(mapToGlobal(QPoint(Label20->x() - 3, Label20->geometry().bottom() + 3)));
+    });
+    QObject::connect(Label18, &CommandWidget::clicked, this, &Form1::aboutRequested);
 }
 
 void Form1::BuildTabsAndPages() {
@@ -187,10 +184,12 @@ void Form1::BuildTabsAndPages() {
         auto* shape = new QFrame(this);  // Shape5(i)
         shape->setGeometry(pageRect.left() + 4 + i * 124, 585 / kTwips, 120, 26);
         tabs[static_cast<size_t>(i)].shape = shape;
-        Label25[i] = new QLabel(shape);
+        Label25[i] = new CommandWidget(shape);
+        Label25[i]->setMouseTracking(false);  // the pointer's moves go to the window below
         tabs[static_cast<size_t>(i)].hit = Label25[i];
         Label25[i]->setGeometry(0, 0, 120, 26);
-        Label25[i]->setCursor(Qt::PointingHandCursor);
+        QObject::connect(Label25[i], &CommandWidget::clicked, this,
+                         [this, i] { pages_->SwitchPage(i); });
         auto* layout = new QHBoxLayout(Label25[i]);
         layout->setContentsMargins(8, 2, 8, 2);
         auto* icon = new QLabel(Label25[i]);  // Image12
@@ -201,7 +200,6 @@ void Form1::BuildTabsAndPages() {
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(icon);
         layout->addWidget(caption, 1);
-        Label25[i]->installEventFilter(this);
     }
     for (size_t i = 0; i < Picture4.size(); ++i) {
         Picture4[i] = new QWidget(this);
@@ -409,56 +407,8 @@ void Form1::closeEvent(QCloseEvent* event) {
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseMove || type == QEvent::Enter) {
-        if (watched == Image20 || watched == Image21 || watched == Label17 || watched == Label18 ||
-            watched == Label20) {
-            hoverFrames_->ShowCur(static_cast<QWidget*>(watched), 0);
-            event->accept();
-            return true;  // the window's own surface below would hide the frame again
-        } else if (watched == Label58 || watched == Label67) {
-            hoverFrames_->ShowCur(static_cast<QWidget*>(watched), 3);
-            event->accept();
-            return true;
-        } else if (watched == Picture4[0] || watched == Picture4[1] || watched == Picture4[2]) {
+        if (watched == Picture4[0] || watched == Picture4[1] || watched == Picture4[2]) {
             hoverFrames_->HideCur();
-        }
-    } else if (type == QEvent::MouseButtonPress) {
-        if (watched == Image20) {
-            navigation_->StepDay(-1);
-            return true;
-        }
-        if (watched == Image21) {
-            navigation_->StepDay(+1);
-            return true;
-        }
-        if (watched == Label17) {
-            navigation_->Now();
-            return true;
-        }
-        if (watched == Label58) {
-            OpenNoteEditor();
-            return true;
-        }
-        if (watched == Label67) {
-            if (Label67->isEnabled()) {
-                DeleteSelectedNote();
-            }
-            return true;
-        }
-        if (watched == Label20) {
-            balloon_->NoBalon();
-            mnuOptions->popup(
-                mapToGlobal(QPoint(Label20->x() - 3, Label20->geometry().bottom() + 3)));
-            return true;
-        }
-        if (watched == Label18) {
-            emit aboutRequested();
-            return true;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (watched == Label25[i]) {
-                pages_->SwitchPage(i);
-                return true;
-            }
         }
     } else if (type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -32,6 +32,7 @@ class SearchPanel;
 namespace noctiva::app {
 
 class CalendarPage;
+class CommandWidget;
 class DayReportController;
 class DayReportPanel;
 class HoverFrames;
@@ -110,35 +111,35 @@ class Form1 : public QWidget {
     qint64 ColorValue = -2147483633;
 
     // --- Widgets ---
-    DatePicker* DTPicker1 = nullptr;  // the selected instant, shows the day
-    MonthPicker* DTPicker2 = nullptr;    // month
-    DatePicker* DTPicker3 = nullptr;     // year
-    DatePicker* DTPicker4 = nullptr;     // time of day
-    QLabel* Image20 = nullptr;           // previous day arrow
-    QLabel* Image21 = nullptr;           // next day arrow
-    QLabel* Label17 = nullptr;           // hit area of "Сейчас"; its tooltip is the clock
-    QLabel* Label20 = nullptr;           // hit area of "Настройки"
-    QLabel* Label18 = nullptr;           // hit area of "О программе"
-    DayReportPanel* Frame4 = nullptr;    // the day report
-    std::array<QLabel*, 2> Label25{};    // tab hit areas: description, calendar
-    std::array<QWidget*, 3> Picture4{};  // pages: description, calendar, about
-    QFrame* Shape2 = nullptr;            // frame of the pages
-    QTimer Timer1;                       // the clock tooltip, every second
-    QTimer Timer2;                       // closes the splash once, after the first activation
-    bool Timer2Done = false;             // Timer2's tag "f"
+    DatePicker* DTPicker1 = nullptr;   // the selected instant, shows the day
+    MonthPicker* DTPicker2 = nullptr;  // month
+    DatePicker* DTPicker3 = nullptr;   // year
+    DatePicker* DTPicker4 = nullptr;   // time of day
+    CommandWidget* Image20 = nullptr;  // previous day arrow
+    CommandWidget* Image21 = nullptr;  // next day arrow
+    CommandWidget* Label17 = nullptr;  // hit area of "Сейчас"; its tooltip is the clock
+    CommandWidget* Label20 = nullptr;  // hit area of "Настройки"
+    CommandWidget* Label18 = nullptr;  // hit area of "О программе"
+    DayReportPanel* Frame4 = nullptr;  // the day report
+    std::array<CommandWidget*, 2> Label25{};  // tab hit areas: description, calendar
+    std::array<QWidget*, 3> Picture4{};       // pages: description, calendar, about
+    QFrame* Shape2 = nullptr;                 // frame of the pages
+    QTimer Timer1;                            // the clock tooltip, every second
+    QTimer Timer2;                            // closes the splash once, after the first activation
+    bool Timer2Done = false;                  // Timer2's tag "f"
 
-    QLabel* Label58 = nullptr;  // "Добавить или изменить заметку"
-    QLabel* Label67 = nullptr;  // "Удалить заметку", enabled for a marked day
+    CommandWidget* Label58 = nullptr;  // "Добавить или изменить заметку"
+    CommandWidget* Label67 = nullptr;  // "Удалить заметку", enabled for a marked day
 
-    QMenu* mnuOptions = nullptr;           // "Настройки"
-    QAction* mnuZam = nullptr;             // "Показывать заметки": the note balloon
-    QAction* mnuEcliptic = nullptr;        // "Показывать Луну на эклиптике"
-    QAction* mnuAutoStartUp = nullptr;     // "Автозагрузка"
-    QAction* mnuToTray = nullptr;          // "Сворачиваться в значок"
-    QAction* mnuWineMode = nullptr;        // "Режим совместимости Wine"
+    QMenu* mnuOptions = nullptr;        // "Настройки"
+    QAction* mnuZam = nullptr;          // "Показывать заметки": the note balloon
+    QAction* mnuEcliptic = nullptr;     // "Показывать Луну на эклиптике"
+    QAction* mnuAutoStartUp = nullptr;  // "Автозагрузка"
+    QAction* mnuToTray = nullptr;       // "Сворачиваться в значок"
+    QAction* mnuWineMode = nullptr;     // "Режим совместимости Wine"
     std::array<QAction*, 5> mnuFntSize{};  // font sizes, "Мелкий" to "Очень крупный"
-    std::array<QAction*, 9> mnuc{};        // colour schemes, "Системная" to "Металлик"
-    QAction* mnucEx = nullptr;             // "Другая": the own scheme colour
+    std::array<QAction*, 9> mnuc{};  // colour schemes, "Системная" to "Металлик"
+    QAction* mnucEx = nullptr;       // "Другая": the own scheme colour
 
     // Sends the window to the notification area; empty while there is none.
     std::function<void()> ToTray;

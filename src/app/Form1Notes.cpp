@@ -6,9 +6,10 @@
 #include <QTimer>
 
 #include "app/CalendarPage.h"
-#include "app/CommandLabel.h"
+#include "app/CommandWidget.h"
 #include "app/DayReportController.h"
 #include "app/Form1.h"
+#include "app/HoverFrames.h"
 #include "app/Navigation.h"
 #include "app/PageSwitch.h"
 #include "app/Selection.h"
@@ -65,9 +66,12 @@ void Form1::AttachNotes() {
                            row.translated(0, 26), 8.25);
     Label67->setObjectName(QStringLiteral("Label67"));
     Label67->setEnabled(false);
-    for (QLabel* l : {Label58, Label67}) {
-        l->installEventFilter(this);
+    for (CommandWidget* command : {Label58, Label67}) {
+        QObject::connect(command, &CommandWidget::hovered, this,
+                         [this](QWidget* w) { hoverFrames_->ShowCur(w, 3); });
     }
+    QObject::connect(Label58, &CommandWidget::clicked, this, [this] { OpenNoteEditor(); });
+    QObject::connect(Label67, &CommandWidget::clicked, this, [this] { DeleteSelectedNote(); });
     QObject::connect(calendar_, &CalendarPage::selectedCellMarked, Label67, &QWidget::setEnabled);
 }
 

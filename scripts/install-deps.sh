@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6-dev qt6-translations-l10n
   libzip-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core tzdata xvfb xauth xdotool
+  desktop-file-utils appstream
   clang libclang-rt-14-dev
 )
 

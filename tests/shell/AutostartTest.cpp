@@ -1,0 +1,256 @@
+#include "shell/Autostart.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using noctiva::shell::Autostart;
+
+namespace {
+constexpr uid_t kNobody = 65534;
+constexpr int kCannotDrop = 77;
+
+const QByteArray kMenuEntry =
+    "[Desktop Entry]\r\n"
+    "Type=Application\r\n"
+    "Name=Noctiva\r\n"
+    "Comment=Lunar calendar\r\n"
+    "Comment[ru]=Лунный календарь\r\n"
+    "Icon=noctiva\r\n"
+    "Exec=noctiva\r\n"
+    "TryExec=noctiva\r\n"
+    "Categories=Office;Calendar;\r\n"
+    "Actions=Other;\r\n"
+    "\r\n"
+    "[Desktop Action Other]\r\n"
+    "Name=Other\r\n"
+    "Exec=other\r\n";
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+QByteArrayList ExecLines(const QByteArray& entry) {
+    QByteArrayList lines;
+    for (const QByteArray& line : entry.split('\n')) {
+        if (line.startsWith("Exec=") || line.startsWith("TryExec=")) {
+            lines << line;
+        }
+    }
+    return lines;
+}
+}  // namespace
+
+class AutostartTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir dir_;
+    QString source() const { return dir_.filePath(QStringLiteral("noctiva.desktop")); }
+    QString folder() const { return dir_.filePath(QStringLiteral("config/autostart")); }
+
+  private slots:
+    void init() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(WriteAll(source(), kMenuEntry));
+        QDir(dir_.filePath(QStringLiteral("config"))).removeRecursively();
+    }
+
+    void addAndRemove() {
+        Autostart autostart(folder(), source(), QStringLiteral("/opt/noctiva/bin/noctiva"));
+        QCOMPARE(autostart.entryPath(), folder() + QStringLiteral("/noctiva.desktop"));
+        QVERIFY(!autostart.isEnabled());
+
+        // Twice: the second replaces the first.
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY2(autostart.enable(), qPrintable(autostart.lastError()));
+            QVERIFY(autostart.lastError().isEmpty());
+            QVERIFY(autostart.isEnabled());
+        }
+        const QByteArray entry = ReadAll(autostart.entryPath());
+        QCOMPARE(ExecLines(entry),
+                 (QByteArrayList{"Exec=/opt/noctiva/bin/noctiva",
+                                 "TryExec=/opt/noctiva/bin/noctiva", "Exec=other"}));
+        QVERIFY(entry.startsWith("[Desktop Entry]\nType=Application\nName=Noctiva\n"));
+        QVERIFY(entry.contains("Comment[ru]=Лунный календарь\n"));
+        QVERIFY(!entry.contains('\r'));
+
+        QVERIFY(autostart.disable());
+        QVERIFY(!QFile::exists(autostart.entryPath()));
+        QVERIFY(!autostart.isEnabled());
+        QVERIFY(autostart.disable());             // nothing there: not an error
+        QCOMPARE(ReadAll(source()), kMenuEntry);  // the program's own entry is left alone
+    }
+
+    void entryOfTheRunningProgram() {
+        // Outside an installation the entry built into the program is used,
+        // and the folder follows XDG_CONFIG_HOME.
+        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        auto restore = qScopeGuard([&] {
+            if (wasSet) {
+                qputenv("XDG_CONFIG_HOME", saved);
+            } else {
+                qunsetenv("XDG_CONFIG_HOME");
+            }
+        });
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("config"))));
+        QCOMPARE(Autostart::DefaultFolder(), folder());
+        // A relative or empty value is not a folder to use.
+        const QString home = QDir::homePath() + QStringLiteral("/.config/autostart");
+        qputenv("XDG_CONFIG_HOME", "relative/config");
+        QCOMPARE(Autostart::DefaultFolder(), home);
+        qputenv("XDG_CONFIG_HOME", "");
+        QCOMPARE(Autostart::DefaultFolder(), home);
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("config"))));
+
+        Autostart autostart = Autostart::ForThisProgram();
+        QCOMPARE(autostart.entryPath(), folder() + QStringLiteral("/noctiva.desktop"));
+        QVERIFY2(autostart.enable(), qPrintable(autostart.lastError()));
+        const QByteArray entry = ReadAll(autostart.entryPath());
+        QVERIFY(entry.contains("\nName=Noctiva\n"));
+        QVERIFY(entry.contains("\nIcon=noctiva\n"));
+        QVERIFY(ExecLines(entry).contains(
+            "Exec=" + QFile::encodeName(QCoreApplication::applicationFilePath())));
+    }
+
+    void execNamesThePathSafely_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("exec");
+        QTest::newRow("plain") << "/usr/bin/noctiva" << QByteArray("/usr/bin/noctiva");
+        QTest::newRow("space") << "/home/u/My Apps/noctiva"
+                               << QByteArray("\"/home/u/My Apps/noctiva\"");
+        QTest::newRow("percent is not a field code")
+            << "/opt/100%/noctiva" << QByteArray("/opt/100%%/noctiva");
+        QTest::newRow("dollar, quote, backquote")
+            << "/opt/$HOME/\"x`/noctiva" << QByteArray("\"/opt/\\\\$HOME/\\\\\"x\\\\`/noctiva\"");
+        QTest::newRow("backslash")
+            << "/opt/a\\b/noctiva" << QByteArray("\"/opt/a\\\\\\\\b/noctiva\"");
+        QTest::newRow("cyrillic") << "/opt/Ночь/noctiva" << QByteArray("/opt/Ночь/noctiva");
+    }
+    void execNamesThePathSafely() {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, exec);
+        const QByteArray entry = Autostart::MakeEntry(kMenuEntry, path);
+        QCOMPARE(ExecLines(entry).value(0), "Exec=" + exec);
+        const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+        if (!validator.isEmpty()) {
+            const QString file = dir_.filePath(QStringLiteral("check.desktop"));
+            QVERIFY(WriteAll(file, entry));
+            QProcess check;
+            check.start(validator, {file});
+            QVERIFY(check.waitForFinished(10000));
+            QVERIFY2(check.exitCode() == 0, check.readAllStandardOutput().constData());
+        }
+    }
+
+    void pathThatBreaksTheLineIsRefused() {
+        // A new line in the path would let it add keys of its own.
+        for (const QString& path :
+             {QStringLiteral("/tmp/x\nExec=rm -rf ~"), QStringLiteral("/a\rb"), QString()}) {
+            QVERIFY(Autostart::MakeEntry(kMenuEntry, path).isEmpty());
+            Autostart autostart(folder(), source(), path);
+            QVERIFY(!autostart.enable());
+            QVERIFY(!autostart.lastError().isEmpty());
+            QVERIFY(!QFile::exists(autostart.entryPath()));
+        }
+        QVERIFY(Autostart::MakeEntry("Name=no group\nExec=x\n", "/usr/bin/noctiva").isEmpty());
+    }
+
+    void hiddenEntryIsOff() {
+        QVERIFY(QDir().mkpath(folder()));
+        Autostart autostart(folder(), source(), QStringLiteral("/usr/bin/noctiva"));
+        QVERIFY(WriteAll(autostart.entryPath(), "[Desktop Entry]\nExec=noctiva\nHidden=true\n"));
+        QVERIFY(!autostart.isEnabled());
+        QVERIFY(autostart.enable());
+        QVERIFY(!ReadAll(autostart.entryPath()).contains("Hidden"));
+        QVERIFY(autostart.isEnabled());
+    }
+
+    void missingMenuEntryIsReported() {
+        Autostart autostart(folder(), dir_.filePath(QStringLiteral("none.desktop")),
+                            QStringLiteral("/usr/bin/noctiva"));
+        QVERIFY(!autostart.enable());
+        QVERIFY(autostart.lastError().contains(QStringLiteral("Не найден ярлык программы")));
+        QVERIFY(!autostart.isEnabled());
+    }
+
+    void folderThatCannotBeMadeIsReported() {
+        // A regular file where the folder should be: not even root can write there.
+        QVERIFY(QDir().mkpath(dir_.filePath(QStringLiteral("config"))));
+        QVERIFY(WriteAll(folder(), "not a folder"));
+        Autostart autostart(folder(), source(), QStringLiteral("/usr/bin/noctiva"));
+        QVERIFY(!autostart.enable());
+        QVERIFY2(autostart.lastError().contains(QStringLiteral("папку автозагрузки")) &&
+                     autostart.lastError().contains(folder()),
+                 qPrintable(autostart.lastError()));
+        QVERIFY(!autostart.isEnabled());
+        QCOMPARE(ReadAll(folder()), QByteArray("not a folder"));
+        // Asked to succeed afterwards, the reason is cleared.
+        QVERIFY(autostart.disable());
+        QVERIFY(autostart.lastError().isEmpty());
+    }
+
+    void readOnlyFolderIsReported() {
+        if (::geteuid() == 0) {
+            // Permissions do not stop root: run this case again as "nobody".
+            QProcess child;
+            child.setChildProcessModifier([] {
+                if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+                    ::_exit(kCannotDrop);
+                }
+            });
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("readOnlyFolderIsReported")});
+            if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit ||
+                child.exitCode() == kCannotDrop) {
+                QSKIP("cannot run as an unprivileged user here");
+            }
+            QCOMPARE(child.exitCode(), 0);
+            return;
+        }
+        QVERIFY(QDir().mkpath(folder()));
+        Autostart autostart(folder(), source(), QStringLiteral("/usr/bin/noctiva"));
+        QVERIFY(autostart.enable());
+        QVERIFY(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
+        auto restore = qScopeGuard([&] {
+            QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        QFile probe(folder() + QStringLiteral("/probe"));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            QSKIP("permissions do not stop this user");
+        }
+        QVERIFY(!autostart.disable());
+        QVERIFY2(autostart.lastError().contains(QStringLiteral("Не удалось удалить")),
+                 qPrintable(autostart.lastError()));
+        QVERIFY(autostart.isEnabled());  // still there, as the check mark must show
+
+        restore.dismiss();
+        QVERIFY(QFile::setPermissions(folder(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(autostart.disable());
+        QVERIFY(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(!autostart.enable());
+        QVERIFY2(autostart.lastError().contains(QStringLiteral("Не удалось записать")),
+                 qPrintable(autostart.lastError()));
+        QVERIFY(!autostart.isEnabled());
+        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+};
+
+QTEST_GUILESS_MAIN(AutostartTest)
+#include "AutostartTest.moc"

@@ -99,7 +99,9 @@ void SearchPanel::Build(QWidget* container) {
     Label77->hide();
     Combo1 = new QComboBox(container);
     place(Combo1, kCombo4Left, kCriterionTop, 47, 23);
-    Combo1->setFont(QFont(platform::GlyphFamily(), 10));
+    QFont glyphs(platform::GlyphFamily());
+    glyphs.setPointSizeF(9.75);
+    Combo1->setFont(glyphs);
     for (int code = platform::kFirstZodiacCode; code <= platform::kLastZodiacCode; ++code) {
         Combo1->addItem(platform::ZodiacGlyph(code));
     }

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6-dev qt6-translations-l10n
-  libzip-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libzip-dev zipcmp zipmerge ziptool nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core tzdata xvfb xauth xdotool
   desktop-file-utils appstream
   clang libclang-rt-14-dev

@@ -30,8 +30,6 @@ const std::array<const char*, 12> kLegendTexts = {
 
 namespace {
 
-constexpr int kTwips = kTwipsPerPixel;
-
 QFrame* Panel(QWidget* parent, QRect r, const QColor& fill, const QColor& border) {
     auto* f = new QFrame(parent);
     f->setGeometry(r);
@@ -124,8 +122,8 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
         const int col = i % 7;
         const int row = i / 7;
         Day* d = new Day(Frame3);
-        d->setGeometry((90 + 780 * col) / kTwips, (375 + 570 * row) / kTwips, col == 6 ? 54 : 53,
-                       row == 5 ? 40 : 39);
+        d->setGeometry(TwipsToPixels(90 + 780 * col), TwipsToPixels(375 + 570 * row),
+                       col == 6 ? 54 : 53, row == 5 ? 40 : 39);
         d->SetNoDayColor(sc.pale);
         d->SetDay(0);
         QObject::connect(d, &Day::MouseUp, this, [this, i] { CellMouseUp(i); });
@@ -145,12 +143,12 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
     for (int s = 0; s < 12; ++s) {
         const int col = s / 6;
         const int row = s % 6;
-        auto* glyph = new QLabel(platform::ZodiacGlyph(94 + s), Frame5);
+        auto* glyph = new QLabel(platform::SignGlyph(s + 1), Frame5);
         glyph->setFont(QFont(platform::GlyphFamily(), 10));
-        glyph->setGeometry((col == 0 ? 135 : 4275) / kTwips, 4 + row * 19, 20, 18);
+        glyph->setGeometry(TwipsToPixels(col == 0 ? 135 : 4275), 4 + row * 19, 20, 18);
         auto* text = new QLabel(QString::fromUtf8(kLegendTexts[static_cast<size_t>(s)]), Frame5);
         text->setFont(platform::UiFont(7.5));
-        text->setGeometry((col == 0 ? 470 : 4595) / kTwips, 4 + row * 19, 250, 18);
+        text->setGeometry(TwipsToPixels(col == 0 ? 470 : 4595), 4 + row * 19, 250, 18);
         QPalette pal = text->palette();
         pal.setColor(QPalette::Disabled, QPalette::WindowText, Qt::black);
         text->setPalette(pal);
@@ -210,9 +208,9 @@ void CalendarPage::ShowCalen() {
         d->SetDesc(d->tag());
         const core::MonthCell cell = core::ComputeMonthCell(c.year, c.month, n, conv, cursor);
         d->SetMoonDay(cell.moonDay1);
-        d->SetZodiac(cell.sign1 + 93);
+        d->SetZodiac(platform::ZodiacCodeOfSign(cell.sign1));
         d->SetMoonDay2(cell.moonDay2);
-        d->SetZodiac2(cell.sign2 + 93);
+        d->SetZodiac2(platform::ZodiacCodeOfSign(cell.sign2));
         d->SetDeSelect();
         if (superseded()) {
             return;

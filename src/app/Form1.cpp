@@ -36,8 +36,6 @@ namespace noctiva::app {
 
 namespace {
 
-constexpr int kTwips = kTwipsPerPixel;
-
 SchemeColors DefaultScheme(const QPalette& palette) {
     const QColor base = palette.color(QPalette::Button);
     auto toward = [&base](int steps, int level) {
@@ -60,7 +58,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     setWindowTitle(QStringLiteral("Tarvel Noctiva - Лунный календарь"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.svg")));
     setFont(platform::UiFont(9));
-    setFixedSize(11580 / kTwips, 7920 / kTwips);
+    setFixedSize(TwipsToPixels(11580), TwipsToPixels(7920));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setMouseTracking(true);
     scheme = DefaultScheme(palette());
@@ -74,7 +72,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     BuildOptionsMenu();
 
     Frame4 = new DayReportPanel(this);
-    Frame4->move(60 / kTwips, 585 / kTwips);
+    Frame4->move(TwipsToPixels(60), TwipsToPixels(585));
     report_ = new DayReportController(
         *selection_, *Frame4, context.zone, [this] { return exited_; }, this);
     QObject::connect(mnuEcliptic, &QAction::triggered, this,
@@ -153,9 +151,9 @@ void Form1::BuildTopBar() {
                            QRect(384, 8, 86, 22), 9);
     Label17->setObjectName(QStringLiteral("Label17"));
     Label20 = CommandLabel(this, QStringLiteral("app_icon"), QStringLiteral("Настройки ▾"),
-                           QRect(7155 / kTwips, 8, 108, 22), 9);
+                           QRect(TwipsToPixels(7155), 8, 108, 22), 9);
     Label18 = CommandLabel(this, QStringLiteral("tab_about"), QStringLiteral("О программе"),
-                           QRect(7155 / kTwips + 114, 8, 124, 22), 9);
+                           QRect(TwipsToPixels(7155) + 114, 8, 124, 22), 9);
     for (CommandWidget* w : {Image20, Image21, Label17, Label18, Label20}) {
         // The window's own surface below would hide the frame again.
         QObject::connect(w, &CommandWidget::hovered, this,
@@ -182,7 +180,7 @@ void Form1::BuildTabsAndPages() {
     std::array<PageSwitch::Tab, 2> tabs;
     for (int i = 0; i < 2; ++i) {
         auto* shape = new QFrame(this);  // Shape5(i)
-        shape->setGeometry(pageRect.left() + 4 + i * 124, 585 / kTwips, 120, 26);
+        shape->setGeometry(pageRect.left() + 4 + i * 124, TwipsToPixels(585), 120, 26);
         tabs[static_cast<size_t>(i)].shape = shape;
         Label25[i] = new CommandWidget(shape);
         Label25[i]->setMouseTracking(false);  // the pointer's moves go to the window below
@@ -355,8 +353,8 @@ bool Form1::ExitMe() {
 bool Form1::SaveSettings() {
     WindowSettings s;
     if (!isMinimized() && isVisible()) {
-        s.top = y() * kTwips;
-        s.left = x() * kTwips;
+        s.top = PixelsToTwips(y());
+        s.left = PixelsToTwips(x());
     }
     s.zam = mnuZam->isChecked();
     s.customColor = mnucEx->isChecked();

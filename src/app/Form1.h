@@ -18,6 +18,7 @@
 #include "app/DatePickers.h"
 #include "app/Dialogs.h"
 #include "app/SchemeColors.h"
+#include "app/WindowSettings.h"
 #include "core/TimeBase.h"
 
 namespace noctiva::notes {
@@ -108,7 +109,7 @@ class Form1 : public QWidget {
     bool WineMode = false;
     SchemeColors scheme;
     // The own scheme colour as stored ("ColorValue"); the system button face by default.
-    qint64 ColorValue = -2147483633;
+    qint64 ColorValue = kSystemButtonFace;
 
     // --- Widgets ---
     DatePicker* DTPicker1 = nullptr;   // the selected instant, shows the day

@@ -29,7 +29,7 @@ void HoverFrames::ShowCur(QWidget* selOb, int index) {
 void HoverFrames::HideCur() {
     for (QFrame* frame : Shape4) {
         if (frame != nullptr) {
-            frame->move(-4335 / 15, -675 / 15);
+            frame->move(TwipsToPixels(-4335), TwipsToPixels(-675));
         }
     }
 }

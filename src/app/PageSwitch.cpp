@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QString>
 
+#include "app/Twips.h"
+
 namespace noctiva::app {
 
 PageSwitch::PageSwitch(const std::array<Tab, 2>& tabs, const std::array<QWidget*, 3>& pages,
@@ -26,11 +28,13 @@ void PageSwitch::SwitchPage(int index) {
                            "border-top-right-radius:6px;}")
                 .arg(scheme_.pale.name(), scheme_.dark.name()));
         shape->lower();
-        shape->move(shape->x(), 585 / 15);
+        shape->move(shape->x(), TwipsToPixels(585));
         Picture4[static_cast<size_t>(i)]->hide();
     }
     Picture4[2]->hide();
-    if (index != 2) {
+    if (index == 2) {
+        LastTab = -1;  // after the about page either tab switches again
+    } else {
         CurPage = index;
         LastTab = index;
         const Tab& tab = tabs_[static_cast<size_t>(index)];
@@ -40,7 +44,7 @@ void PageSwitch::SwitchPage(int index) {
                 .arg(scheme_.light.name(), scheme_.dark.name()));
         tab.shape->raise();
         tab.hit->raise();
-        tab.shape->move(tab.shape->x(), 570 / 15);
+        tab.shape->move(tab.shape->x(), TwipsToPixels(570));
     }
     QWidget* page = Picture4[static_cast<size_t>(index)];
     page->show();

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QSvgRenderer>
 
+#include "app/Twips.h"
 #include "platform/Fonts.h"
 
 namespace noctiva::app {
@@ -14,7 +15,7 @@ Splash::Splash(QWidget* parent)
               Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
       version_(QStringLiteral("Версия: ") + QStringLiteral(NOCTIVA_VERSION)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(6765 / 15, 2775 / 15);
+    setFixedSize(TwipsToPixelsRounded(6765), TwipsToPixelsRounded(2775));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect avail = screen->availableGeometry();
         move(avail.center() - rect().center());

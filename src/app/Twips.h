@@ -2,14 +2,34 @@
 // The window layout is designed in twips: 1440 per inch, 15 per pixel at 96 dpi.
 
 #include <QRect>
+#include <cmath>
 
 namespace noctiva::app {
 
 inline constexpr int kTwipsPerPixel = 15;
 
+// Twips to pixels, dropping the fraction (toward zero): the window's layout.
+constexpr int TwipsToPixels(int twips) {
+    return twips / kTwipsPerPixel;
+}
+
+// Twips to the nearest pixel, halves away from zero: the day report's layout.
+constexpr int TwipsToPixelsRounded(int twips) {
+    return twips >= 0 ? (twips + kTwipsPerPixel / 2) / kTwipsPerPixel
+                      : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
+}
+inline int TwipsToPixelsRounded(double twips) {
+    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+}
+
+constexpr int PixelsToTwips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
+
+// A rectangle in twips, each value truncated to pixels.
 constexpr QRect Twips(int left, int top, int width, int height) {
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-                 height / kTwipsPerPixel);
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                 TwipsToPixels(height));
 }
 
 }  // namespace noctiva::app

@@ -11,6 +11,10 @@ class SettingsStore;
 
 namespace noctiva::app {
 
+// The own scheme colour until one is chosen: the system's button face colour,
+// as the colour value that names it.
+inline constexpr qint64 kSystemButtonFace = -2147483633;
+
 struct WindowSettings {
     bool toTray = false;
     std::optional<int> top;   // twips; missing: centred
@@ -18,8 +22,8 @@ struct WindowSettings {
     bool zam = true;
     bool ecliptic = false;
     bool customColor = false;
-    qint64 colorValue = -2147483633;  // the system button face
-    int color = 0;                    // scheme index; -1 at exit when no scheme item is checked
+    qint64 colorValue = kSystemButtonFace;
+    int color = 0;  // scheme index; -1 at exit when no scheme item is checked
     bool wineMode = false;
     int fontSize = 1;  // 0 to 4
     int category = 0;

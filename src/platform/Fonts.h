@@ -22,5 +22,13 @@ inline constexpr int kFirstZodiacCode = 94;
 inline constexpr int kLastZodiacCode = 105;
 QString ZodiacGlyph(int code);
 int ZodiacCodeOf(QChar c);
+// The symbol code of sign 1 (Aries) to 12 (Pisces); 0 gives 93, no sign.
+constexpr int ZodiacCodeOfSign(int sign) {
+    return kFirstZodiacCode - 1 + sign;
+}
+// The glyph of sign 1..12, "" for any other number.
+inline QString SignGlyph(int sign) {
+    return ZodiacGlyph(ZodiacCodeOfSign(sign));
+}
 
 }  // namespace noctiva::platform

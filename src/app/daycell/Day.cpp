@@ -18,7 +18,7 @@ namespace noctiva::app {
 namespace {
 
 // Symbol codes above this one name a sign (94 Aries .. 105 Pisces).
-constexpr int kNoSignCode = 93;
+constexpr int kNoSignCode = platform::ZodiacCodeOfSign(0);
 
 // Places within the cell in design pixels (the cell is kDesignWidth by
 // kDesignHeight). The face's top strip of 7 pixels lies above the cell's

@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "app/Twips.h"
 #include "app/report/ShadowLabel.h"
 #include "pictures.h"
 #include "platform/Fonts.h"
@@ -17,21 +18,15 @@ namespace noctiva::app {
 
 namespace {
 
-// Twips to pixels at 15 twips per pixel, to the nearest pixel.
-constexpr int Px(int twips) {
-    return twips >= 0 ? (twips + 7) / 15 : -((-twips + 7) / 15);
-}
-constexpr double kTwipsPerPixel = 15.0;
-
 // Picture2 inside the panel and its size.
-constexpr QPoint kPicture2Pos{Px(90), Px(90)};
-constexpr int kPicture2Width = Px(2700);
-constexpr int kPicture2Height = Px(7080);
+constexpr QPoint kPicture2Pos{TwipsToPixelsRounded(90), TwipsToPixelsRounded(90)};
+constexpr int kPicture2Width = TwipsToPixelsRounded(2700);
+constexpr int kPicture2Height = TwipsToPixelsRounded(7080);
 // The Moon picture inside Picture2.
-constexpr QPoint kPicture3Pos{Px(75), Px(120)};
-constexpr int kMoonSize = Px(2550);
+constexpr QPoint kPicture3Pos{TwipsToPixelsRounded(75), TwipsToPixelsRounded(120)};
+constexpr int kMoonSize = TwipsToPixelsRounded(2550);
 // Top of the sign picture or the ecliptic wheel in Picture2.
-constexpr int kLargePictureTop = Px(3875);
+constexpr int kLargePictureTop = TwipsToPixelsRounded(3875);
 constexpr QSize kLargePictureSize{180, 214};
 
 // The ecliptic display: the marker's circle in twips of Picture2.
@@ -58,12 +53,14 @@ QLabel* PictureLabel(QWidget* parent, QStringView name, QPoint pos, QSize size,
 // the pointer through so that the Moon's tooltip shows.
 ShadowLabel* MoonText(QWidget* picture2, const QString& text, QPoint yellowTwips, QPoint darkTwips,
                       ShadowLabel::Shadow shadow, const QFont& font) {
-    const QPoint offset(Px(darkTwips.x()) - Px(yellowTwips.x()),
-                        Px(darkTwips.y()) - Px(yellowTwips.y()));
+    const QPoint offset(
+        TwipsToPixelsRounded(darkTwips.x()) - TwipsToPixelsRounded(yellowTwips.x()),
+        TwipsToPixelsRounded(darkTwips.y()) - TwipsToPixelsRounded(yellowTwips.y()));
     auto* label = new ShadowLabel(picture2, text, offset, shadow, Qt::AlignHCenter | Qt::AlignTop);
     label->setFont(font);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->place(QPoint(0, kPicture3Pos.y() + Px(yellowTwips.y())), kPicture2Width - offset.x());
+    label->place(QPoint(0, kPicture3Pos.y() + TwipsToPixelsRounded(yellowTwips.y())),
+                 kPicture2Width - offset.x());
     return label;
 }
 
@@ -106,9 +103,11 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
                       Shadow::SystemText, platform::UiFont(9.75));
 
     // The new and full moons.
-    newMoonIcon_ = PictureLabel(picture2_, u"newmoon", {Px(270), Px(2805)}, {20, 20},
-                                QStringLiteral("Новолуние"));
-    fullMoonIcon_ = PictureLabel(picture2_, u"fullmoon", {Px(270), Px(3300)}, {20, 20},
+    newMoonIcon_ =
+        PictureLabel(picture2_, u"newmoon", {TwipsToPixelsRounded(270), TwipsToPixelsRounded(2805)},
+                     {20, 20}, QStringLiteral("Новолуние"));
+    fullMoonIcon_ = PictureLabel(picture2_, u"fullmoon",
+                                 {TwipsToPixelsRounded(270), TwipsToPixelsRounded(3300)}, {20, 20},
                                  QStringLiteral("Полнолуние"));
     struct EventPlace {
         int top;
@@ -128,8 +127,8 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
         label->setPalette(eventPalette);
         label->setCursor(Qt::PointingHandCursor);
         label->setToolTip(QString::fromUtf8(kEvents[i].toolTip));
-        const int left = Px(720);
-        label->setGeometry(left, Px(kEvents[i].top), kPicture2Width - left,
+        const int left = TwipsToPixelsRounded(720);
+        label->setGeometry(left, TwipsToPixelsRounded(kEvents[i].top), kPicture2Width - left,
                            label->fontMetrics().height());
         label->installEventFilter(this);
         events_[i] = label;
@@ -137,8 +136,9 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
 
     // The Moon's position and the picture under it.
     {
-        const QPoint yellow(Px(30), Px(3870));
-        const QPoint offset(Px(45) - yellow.x(), Px(3900) - yellow.y());
+        const QPoint yellow(TwipsToPixelsRounded(30), TwipsToPixelsRounded(3870));
+        const QPoint offset(TwipsToPixelsRounded(45) - yellow.x(),
+                            TwipsToPixelsRounded(3900) - yellow.y());
         position_ = new ShadowLabel(picture2_, QStringLiteral("Луна в Овне"), offset,
                                     Shadow::SystemText, Qt::AlignHCenter | Qt::AlignTop);
         position_->setFont(platform::UiFont(9.75, true));
@@ -146,16 +146,19 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
     }
 
     // The bottom row: rising or falling Moon, the day quality, the glyph.
-    risingIcon_ = PictureLabel(picture2_, u"rising", {Px(120), Px(6480)}, {Px(480), Px(480)},
-                               QStringLiteral("Восходящая Луна"));
-    fallingIcon_ = PictureLabel(picture2_, u"falling", {Px(120), Px(6480)}, {Px(480), Px(480)},
-                                QStringLiteral("Нисходящая Луна"));
+    risingIcon_ = PictureLabel(
+        picture2_, u"rising", {TwipsToPixelsRounded(120), TwipsToPixelsRounded(6480)},
+        {TwipsToPixelsRounded(480), TwipsToPixelsRounded(480)}, QStringLiteral("Восходящая Луна"));
+    fallingIcon_ = PictureLabel(
+        picture2_, u"falling", {TwipsToPixelsRounded(120), TwipsToPixelsRounded(6480)},
+        {TwipsToPixelsRounded(480), TwipsToPixelsRounded(480)}, QStringLiteral("Нисходящая Луна"));
     risingIcon_->hide();
     fallingIcon_->hide();
-    const int glyphLeft = Px(2220);
+    const int glyphLeft = TwipsToPixelsRounded(2220);
     {
-        const QPoint yellow(Px(600), Px(6735));
-        const QPoint offset(Px(615) - yellow.x(), Px(6750) - yellow.y());
+        const QPoint yellow(TwipsToPixelsRounded(600), TwipsToPixelsRounded(6735));
+        const QPoint offset(TwipsToPixelsRounded(615) - yellow.x(),
+                            TwipsToPixelsRounded(6750) - yellow.y());
         quality_ = new ShadowLabel(picture2_, QStringLiteral("День холода"), offset, Shadow::Black,
                                    Qt::AlignHCenter | Qt::AlignTop);
         quality_->setFont(platform::UiFont(9.75));
@@ -164,8 +167,9 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
         quality_->place(yellow, glyphLeft - yellow.x() - offset.x());
     }
     {
-        const QPoint yellow(glyphLeft, Px(6420));
-        const QPoint offset(Px(2265) - yellow.x(), Px(6450) - yellow.y());
+        const QPoint yellow(glyphLeft, TwipsToPixelsRounded(6420));
+        const QPoint offset(TwipsToPixelsRounded(2265) - yellow.x(),
+                            TwipsToPixelsRounded(6450) - yellow.y());
         glyph_ = new ShadowLabel(picture2_, QStringLiteral("Q"), offset, Shadow::Black,
                                  Qt::AlignLeft | Qt::AlignTop);
         glyph_->setFont(platform::UiFont(24, true));
@@ -173,8 +177,9 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
     }
 
     // The ecliptic display's marker, hidden while the display is off.
-    marker_ =
-        PictureLabel(picture2_, u"marker", {0, 0}, {Px(kMarkerTwips), Px(kMarkerTwips)}, QString());
+    marker_ = PictureLabel(picture2_, u"marker", {0, 0},
+                           {TwipsToPixelsRounded(kMarkerTwips), TwipsToPixelsRounded(kMarkerTwips)},
+                           QString());
     marker_->setAttribute(Qt::WA_TransparentForMouseEvents);
     marker_->hide();
     PlaceEclipticMarker(0);
@@ -212,8 +217,7 @@ void DayReportPanel::PlaceEclipticMarker(float longitude) {
     markerCentre_ =
         QPoint(static_cast<int>(std::lround(centreX)), static_cast<int>(std::lround(centreY)));
     const double half = kMarkerTwips / 2.0;
-    marker_->move(static_cast<int>(std::lround((centreX - half) / kTwipsPerPixel)),
-                  static_cast<int>(std::lround((centreY - half) / kTwipsPerPixel)));
+    marker_->move(TwipsToPixelsRounded(centreX - half), TwipsToPixelsRounded(centreY - half));
 }
 
 void DayReportPanel::ShowSignPicture(int sign) {
@@ -239,7 +243,7 @@ void DayReportPanel::SetSignGlyph(int sign) {
     font.setPointSizeF(24);
     font.setBold(true);
     glyph_->setFont(font);
-    glyph_->setText(platform::ZodiacGlyph(sign + platform::kFirstZodiacCode - 1));
+    glyph_->setText(platform::SignGlyph(sign));
 }
 
 void DayReportPanel::SetEvents(const QString& prevNew, const QString& nextNew,

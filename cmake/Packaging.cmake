@@ -6,19 +6,21 @@ set(CPACK_PACKAGE_VENDOR "Tarvel Programming")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The package carries no debugging information, whatever the build type.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tarvel Programming <noctiva@tarvel.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "lunar calendar with lunar days, phases and the Moon's sign
- Noctiva shows the Moon for any local date and time: the lunar day, the
- Moon's age, illumination and phase, the previous and next new and full
- moons, the Moon's sign with degrees and minutes, rising or falling Moon and
- the quality of the day. A month calendar keeps a note per date with a
- reminder and searches dates up to 2100 by lunar day and sign. The interface
- is in Russian.
- .
- The package also holds noctiva-moon, the same computations on the command
- line.")
+Noctiva shows the Moon for any local date and time: the lunar day, the
+Moon's age, illumination and phase, the previous and next new and full
+moons, the Moon's sign with degrees and minutes, rising or falling Moon and
+the quality of the day. A month calendar keeps a note per date with a
+reminder and searches dates up to 2100 by lunar day and sign. The interface
+is in Russian.
+
+The package also holds noctiva-moon, the same computations on the command
+line.")
 # The libraries the programs link are found by dpkg-shlibdeps; the X11
 # platform plugin that Qt loads at run time is not linked, so it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

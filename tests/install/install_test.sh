@@ -3,6 +3,7 @@
 # - the programs, the man page, the icons, the menu entry and the metainfo are
 #   where the desktop looks for them;
 # - the menu entry and the metainfo pass their validators;
+# - the installed tool finds the installed description packages;
 # - the installed program starts under Xvfb from that prefix and ends with
 #   status 0 on SIGTERM.
 set -euo pipefail
@@ -56,6 +57,12 @@ icon_name=$(sed -n 's/^Icon=//p' "$desktop")
 "$usr/bin/noctiva-moon" --utc-offset 180 report --at 2009-12-09T18:30 >"$work/moon.txt" ||
   fail "the installed noctiva-moon does not run"
 grep -q "23" "$work/moon.txt" || fail "the installed noctiva-moon printed no lunar day"
+# The installed packages are found through the prefix alone.
+(cd "$work" && XDG_DATA_DIRS=/nonexistent XDG_DATA_HOME=/nonexistent \
+  "$usr/bin/noctiva-moon" --json page --at 2009-12-09T18:30 >"$work/page.json" 2>"$work/page.err") ||
+  fail "the installed noctiva-moon cannot compose a page"
+grep -q '"category": "Лунные дни"' "$work/page.json" && [ ! -s "$work/page.err" ] ||
+  { cat "$work/page.err"; fail "the installed noctiva-moon does not find the installed packages"; }
 
 display=""
 for n in $(seq 150 159); do

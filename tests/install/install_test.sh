@@ -48,6 +48,9 @@ done
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the menu entry"
 appstreamcli validate --no-net "$metainfo" >"$work/as.log" 2>&1 ||
   { cat "$work/as.log"; fail "appstreamcli rejects the metainfo"; }
+# The installed tree as a whole: the metainfo finds its menu entry and icon.
+appstreamcli validate-tree --no-net "$root" >"$work/tree.log" 2>&1 ||
+  { cat "$work/tree.log"; fail "appstreamcli rejects the installed tree"; }
 # The entry starts a program that the installation holds, with the icon it names.
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 [ -x "$usr/bin/$exec_name" ] || fail "the menu entry starts '$exec_name', which is not installed"

@@ -25,6 +25,8 @@
 #include "app/daycell/Day.h"
 #include "app/report/DayReportPanel.h"
 #include "core/DateText.h"
+#include "descriptions/DescriptionPage.h"
+#include "descriptions/PageText.h"
 #include "notes/BalloonController.h"
 #include "notes/NoteStore.h"
 #include "pictures.h"
@@ -95,6 +97,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     QObject::connect(calendar_, &CalendarPage::hoverLeft, this,
                      [this] { hoverFrames_->HideCur(); });
     AttachSearch();
+    AttachDescriptions();
 
     // The selected instant's subscribers, in this order: the calendar selects
     // the day's cell, the balloon takes the new day, the day report runs.
@@ -260,14 +263,16 @@ void Form1::BuildOptionsMenu() {
 }
 
 void Form1::ApplyFontSize(int index) {
-    static constexpr int kPoints[5] = {7, 8, 10, 12, 14};
-    static constexpr int kHtml[5] = {1, 2, 3, 4, 4};
-    if (index < 0 || index > 4) {
+    if (index < 0 || index >= descriptions::kFontSizeItems) {
         return;
     }
     mnuFntSize[static_cast<size_t>(index)]->setChecked(true);
-    FontPt = kPoints[index];
-    HtmlFontSize = kHtml[index];
+    if (index == fontItem_) {
+        return;  // the item already checked: nothing to refresh
+    }
+    fontItem_ = index;
+    FontPt = descriptions::FontSizeOf(index).FontPt;
+    HtmlFontSize = descriptions::FontSizeOf(index).HtmlFontSize;
     report_->invalidate();
     report_->calculate();
 }
@@ -311,12 +316,13 @@ void Form1::Load() {
     ColorValue = s.colorValue;
     WineMode = s.wineMode;
     mnuWineMode->setChecked(WineMode);
+    fontItem_ = descriptions::kDefaultFontSizeItem;
     FontPt = 8;
     HtmlFontSize = 2;
     if (s.fontSize != 1) {
         ApplyFontSize(s.fontSize);
     }
-    PrevCatIndex = s.category;
+    FillCategories(s.category);
     mnuToTray->setChecked(s.toTray);
     if (mnuToTray->isChecked() && ToTray) {
         ToTray();
@@ -371,7 +377,7 @@ bool Form1::SaveSettings() {
             s.fontSize = static_cast<int>(i);
         }
     }
-    s.category = PrevCatIndex;
+    s.category = description_->categoryIndex();
     s.toTray = mnuToTray->isChecked();
     s.ecliptic = mnuEcliptic->isChecked();
     s.wineMode = mnuWineMode->isChecked();

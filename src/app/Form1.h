@@ -21,6 +21,11 @@
 #include "app/WindowSettings.h"
 #include "core/TimeBase.h"
 
+namespace noctiva::descriptions {
+class AboutPage;
+class DescriptionPage;
+}  // namespace noctiva::descriptions
+
 namespace noctiva::notes {
 class BalloonController;
 class NoteStore;
@@ -78,6 +83,8 @@ class Form1 : public QWidget {
     search::SearchPanel& search() { return *search_; }
     notes::NoteStore& notes() { return *notes_; }
     notes::BalloonController& balloon() { return *balloon_; }
+    descriptions::DescriptionPage& description() { return *description_; }
+    descriptions::AboutPage& about() { return *about_; }
     Dialogs& dialogs() { return dialogs_; }
 
     // The note commands of the calendar page.
@@ -103,7 +110,6 @@ class Form1 : public QWidget {
 
     // --- State (names as the window's design gives them) ---
     QString PagePath;
-    int PrevCatIndex = 0;
     int FontPt = 8;
     int HtmlFontSize = 2;
     bool WineMode = false;
@@ -151,6 +157,10 @@ class Form1 : public QWidget {
     void PlaceWindow(int topTwips, int leftTwips);
     void ApplyFontSize(int index);
     void AttachNotes();
+    // The description tab, the about page and the report's page (Form1Descriptions.cpp).
+    void AttachDescriptions();
+    void FillCategories(int savedIndex);
+    void ShowAbout();
     void AttachSearch();
     // The search's go-to command: the found date-time text becomes the selected instant.
     void GoToFoundDate(const QString& text);
@@ -163,6 +173,9 @@ class Form1 : public QWidget {
     CalendarPage* calendar_ = nullptr;  // owned by its page
     std::unique_ptr<notes::NoteStore> notes_;
     std::unique_ptr<notes::BalloonController> balloon_;
+    descriptions::DescriptionPage* description_ = nullptr;  // owned by its page
+    descriptions::AboutPage* about_ = nullptr;              // owned by its page
+    int fontItem_ = 1;                                      // the checked item of mnuFntSize
     search::SearchPanel* search_ = nullptr;  // owned by the calendar page's search column
     bool exited_ = false;
 };

@@ -148,6 +148,8 @@ bool DescriptionPage::eventFilter(QObject* watched, QEvent* event) {
         }
         if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
             emit arrowHovered(static_cast<QWidget*>(watched));
+        } else if (event->type() == QEvent::Leave) {
+            emit hoverLeft();
         }
     }
     return QWidget::eventFilter(watched, event);

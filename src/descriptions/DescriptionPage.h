@@ -58,6 +58,8 @@ class DescriptionPage : public QWidget {
     void categoryChosen();
     // The pointer is over an arrow (its hover frame).
     void arrowHovered(QWidget* arrow);
+    // The pointer left an arrow.
+    void hoverLeft();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,178 @@
+// The description tab and the about page in the main window: the page
+// follows the selection, the category bar, the font-size menu, the saved
+// category, the about page without packages and its "Ok".
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "../descriptions/ZipFixtures.h"
+#include "AppTestSupport.h"
+#include "app/PageSwitch.h"
+#include "core/Report.h"
+#include "descriptions/AboutPage.h"
+#include "descriptions/DescriptionPage.h"
+#include "descriptions/OfflineBrowser.h"
+#include "notes/BalloonController.h"
+
+using namespace noctiva;
+using testing::At;
+using testing::kMoscow;
+
+namespace {
+
+// Every page of a package, each saying its category and its name.
+void MakePackage(const QString& path, const std::string& marker) {
+    std::vector<descriptions::testing::Entry> entries;
+    auto add = [&](const std::string& prefix, int from, int to) {
+        for (int i = from; i <= to; ++i) {
+            const std::string name = prefix + (i < 10 ? "0" : "") + std::to_string(i) + ".htm";
+            entries.push_back(
+                {name, "<p style=\"font-size: 8pt\">" + marker + " " + name + "</p>"});
+        }
+    };
+    add("md_", 1, 30);
+    add("z_", 1, 12);
+    add("f_", 0, 4);
+    add("q_", 1, 4);
+    add("vn_", 1, 2);
+    descriptions::testing::MakeZip(path.toStdString(), entries);
+}
+
+struct Harness : testing::WindowHarness {
+    QTemporaryDir data;  // XDG_DATA_HOME: the user's own packages
+    QTemporaryDir none;  // XDG_DATA_DIRS: no system packages
+    QTemporaryDir cache;
+
+    Harness() {
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        qputenv("XDG_DATA_DIRS", none.path().toUtf8());
+        qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+        QDir(data.path()).mkpath(QStringLiteral("noctiva"));
+        MakePackage(data.filePath(QStringLiteral("noctiva/Бизнес.mpk")), "biz");
+        MakePackage(data.filePath(QStringLiteral("noctiva/Здоровье.mpk")), "health");
+    }
+    QString Shown() const { return form->description().view()->toPlainText(); }
+    QString PageFile() const {
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+            .filePath(QStringLiteral("Current_page.html"));
+    }
+};
+
+}  // namespace
+
+class DescriptionsWiringTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void pageFollowsTheSelectionAndTheCategory() {
+        Harness h;
+        h.Make();
+        h.form->show();
+        const auto pages = core::ComputeDayReport(h.now, kMoscow).pages;
+        QVERIFY(h.Shown().contains(QStringLiteral("09.12.2009 18:30:15 - Бизнес")));
+        QVERIFY(h.Shown().contains(QString::fromStdString("biz " + pages[0])));
+        QVERIFY(h.Shown().contains(QString::fromStdString("biz " + pages[4])));
+        QVERIFY(QFile::exists(h.PageFile()));
+
+        h.form->selection().SetTime(At(2010, 3, 1, 12, 0));
+        h.form->selection().announce();
+        const auto later = core::ComputeDayReport(At(2010, 3, 1, 12, 0), kMoscow).pages;
+        QVERIFY(h.Shown().contains(QStringLiteral("01.03.2010 12:00:00 - Бизнес")));
+        QVERIFY(h.Shown().contains(QString::fromStdString("biz " + later[1])));
+
+        // The next arrow: the other category, its page at once, no note balloon.
+        const int reports = h.form->report().completedReports();
+        QTest::mousePress(h.form->description().nextArrow(), Qt::LeftButton);
+        QCOMPARE(h.form->report().completedReports(), reports + 1);
+        QVERIFY(h.Shown().contains(QStringLiteral("01.03.2010 12:00:00 - Здоровье")));
+        QCOMPARE(h.form->balloon().BalloonState(), notes::kBalloonHeldBack);
+        // The arrows wrap (the shipped packages beside the program are listed too).
+        const int last = h.form->description().categoryList()->count() - 1;
+        h.form->description().categoryList()->setCurrentIndex(0);
+        QTest::mousePress(h.form->description().previousArrow(), Qt::LeftButton);
+        QCOMPARE(h.form->description().categoryIndex(), last);
+        QTest::mousePress(h.form->description().nextArrow(), Qt::LeftButton);
+        QCOMPARE(h.form->description().categoryIndex(), 0);
+    }
+
+    void fontSizeMenuRecomposes() {
+        Harness h;
+        h.Make();
+        QFile file(h.PageFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("style=\"font-size:  8pt\">biz"));
+        file.close();
+        const int reports = h.form->report().completedReports();
+        h.MenuItem(QStringLiteral("Крупный"))->trigger();
+        QCOMPARE(h.form->report().completedReports(), reports + 1);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.contains("style=\"font-size:  12pt\">biz"));
+        QVERIFY(
+            bytes.contains("font-family: Tahoma; font-size: 8pt"));  // the header keeps its size
+        // The item already checked: nothing happens.
+        h.MenuItem(QStringLiteral("Крупный"))->trigger();
+        QCOMPARE(h.form->report().completedReports(), reports + 1);
+    }
+
+    void categoryKeptFromRunToRun() {
+        Harness h;
+        h.Make();
+        h.form->description().categoryList()->setCurrentIndex(1);
+        QVERIFY(h.form->ExitMe());
+        QVERIFY(!QFile::exists(h.PageFile()));  // the composed page goes at exit
+        h.Make();
+        QCOMPARE(h.form->description().categoryText(), QStringLiteral("Здоровье"));
+        QVERIFY(h.Shown().contains(QStringLiteral("Здоровье")));
+
+        // A saved index beyond the list, or letters, starts with the first.
+        for (const char* saved : {"5", "abc"}) {
+            QVERIFY(h.form->ExitMe());
+            QVERIFY(h.store.SaveSetting(platform::kMainSection, QStringLiteral("Category"),
+                                        QString::fromLatin1(saved)));
+            h.Make();
+            QCOMPARE(h.form->description().categoryIndex(), 0);
+        }
+    }
+
+    void withoutItsPackageTheAboutPageShows() {
+        Harness h;
+        h.Make();
+        h.form->show();
+        QVERIFY(h.form->pages().page(2)->isHidden());
+        // The chosen package goes away: the next refresh shows the about page.
+        QVERIFY(QFile::remove(h.form->description().packagePath()));
+        h.form->selection().SetTime(At(2010, 3, 1, 12, 0));
+        h.form->selection().announce();
+        QVERIFY(!h.form->pages().page(2)->isHidden());
+        QVERIFY(h.form->pages().page(0)->isHidden());
+        QVERIFY(h.form->about().view()->toPlainText().contains(QStringLiteral(NOCTIVA_VERSION)));
+        QTest::mouseClick(h.form->about().okButton(), Qt::LeftButton);
+        QVERIFY(!h.form->pages().page(0)->isHidden());
+    }
+
+    void aboutFromTheCalendarReturnsThere() {
+        Harness h;
+        h.Make();
+        h.form->show();
+        h.form->pages().SwitchPage(1);
+        emit h.form->aboutRequested();
+        QVERIFY(!h.form->pages().page(2)->isHidden());
+        QVERIFY(h.form->pages().page(1)->isHidden());
+        QTest::mouseClick(h.form->about().okButton(), Qt::LeftButton);
+        QVERIFY(!h.form->pages().page(1)->isHidden());
+        // The tab that was in front before takes a click again after the about page.
+        emit h.form->aboutRequested();
+        h.form->pages().SwitchPage(1);
+        QVERIFY(!h.form->pages().page(1)->isHidden());
+        QVERIFY(h.form->pages().page(2)->isHidden());
+    }
+};
+
+QTEST_MAIN(DescriptionsWiringTest)
+#include "DescriptionsWiringTest.moc"

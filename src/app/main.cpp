@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     noctiva::platform::InstallHostHooks();
 
     noctiva::platform::SettingsStore store;
+    store.RemoveLeftovers();  // temporary copies of writers killed mid-write
     const noctiva::core::ZoneSource& zone = noctiva::core::TheSystemZone();
     const bool toTray =
         store.GetBool(noctiva::platform::kMainSection, QStringLiteral("ToTray"), false);

@@ -13,6 +13,7 @@
 #include "platform/HostHooks.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "platform/Translation.h"
 
 int main(int argc, char** argv) {
     // From here on a signal is not lost: it ends the program through the
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "noctiva: warning: %s\n", qUtf8Printable(instance.message()));
     }
     noctiva::platform::InstallHostHooks();
+    noctiva::platform::InstallRussianQtTranslation(app);
 
     noctiva::platform::SettingsStore store;
     store.RemoveLeftovers();  // temporary copies of writers killed mid-write

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "notes/NoteStore.h"
 #include "platform/SafeFile.h"
 #include "platform/SettingsStore.h"
+#include "platform/Translation.h"
 
 #include <cerrno>
 
@@ -244,6 +246,21 @@ class EditorTest : public QObject {
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
         QCOMPARE(store.ReadNote(dec9_), QStringLiteral("старая заметка"));
+    }
+
+    // The text box's own menu speaks Russian like the rest of the window.
+    void contextMenuIsRussian() {
+        QVERIFY(noctiva::platform::InstallRussianQtTranslation(*qApp));
+        SettingsStore settings(iniPath());
+        NoteStore store(settings);
+        auto editor = open(store, dec9_);
+        std::unique_ptr<QMenu> menu(textBox(*editor)->createStandardContextMenu());
+        QStringList captions;
+        for (const QAction* action : menu->actions()) {
+            captions.append(action->text().remove(u'&').section(u'\t', 0, 0));
+        }
+        QVERIFY2(captions.contains(QStringLiteral("Копировать")), qPrintable(captions.join(u'|')));
+        QVERIFY2(captions.contains(QStringLiteral("Вставить")), qPrintable(captions.join(u'|')));
     }
 
     void hoverFrame() {

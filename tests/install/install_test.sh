@@ -7,6 +7,7 @@
 # - the installed program starts under Xvfb from that prefix and ends with
 #   status 0 on SIGTERM.
 set -euo pipefail
+source "$(dirname "$0")/../smoke/xvfb.sh"
 build="$1"
 
 work="$(mktemp -d)"
@@ -67,19 +68,7 @@ grep -q "23" "$work/moon.txt" || fail "the installed noctiva-moon printed no lun
 grep -q '"category": "Лунные дни"' "$work/page.json" && [ ! -s "$work/page.err" ] ||
   { cat "$work/page.err"; fail "the installed noctiva-moon does not find the installed packages"; }
 
-display=""
-for n in $(seq 150 159); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    display=":$n"
-    break
-  fi
-done
-[ -n "$display" ] || fail "no free X display in :150 to :159"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+start_xvfb
 export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
 export XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$usr/share"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

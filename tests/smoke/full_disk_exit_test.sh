@@ -4,6 +4,7 @@
 # saying the settings were not saved, leaving the settings file (and its
 # notes) exactly as it was. Needs root for the mount; skipped (77) otherwise.
 set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
 program="$1"
 
 [ "$(id -u)" -eq 0 ] || { echo "needs root to mount a tmpfs"; exit 77; }
@@ -18,16 +19,7 @@ trap cleanup EXIT
 mkdir -p "$work/config"
 mount -t tmpfs -o size=64k tmpfs "$work/config" || { echo "cannot mount a tmpfs"; exit 77; }
 
-display=""
-for n in $(seq 121 150); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+start_xvfb
 export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 settings="$XDG_CONFIG_HOME/Tarvel_Programming/Noctiva.ini"

@@ -5,13 +5,13 @@
 # - a second start ends at once, says why, and writes no setting;
 # - SIGTERM ends the program through its exit path, which writes the settings.
 set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
 program="$1"
 grab="$2"
 out="$3"
 mkdir -p "$out"
 
 work="$(mktemp -d)"
-display=""
 cleanup() {
   [ -n "${app_pid:-}" ] && kill -9 "$app_pid" 2>/dev/null || true
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
@@ -19,18 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for n in $(seq 90 120); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    display=":$n"
-    break
-  fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+start_xvfb
 export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset XDG_SESSION_ID

@@ -9,10 +9,10 @@
 # still at work) gets the system's default action; that is allowed, as long
 # as the program ends.
 set -uo pipefail
+source "$(dirname "$0")/xvfb.sh"
 program="$1"
 
 work="$(mktemp -d)"
-display=""
 app_pid=""
 xvfb_pid=""
 cleanup() {
@@ -22,17 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for n in $(seq 70 79) $(seq 121 160); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    display=":$n"
-    break
-  fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+start_xvfb
 unset XDG_SESSION_ID
 
 # The program's name as the kernel shows it (at most 15 characters).

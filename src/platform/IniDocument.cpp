@@ -219,6 +219,12 @@ QString UnescapeIniValue(QByteArrayView raw, bool* clean) {
             result.chop(1);
         }
     };
+    // "\x41" or "\101" ends at the first character that is not a digit of it.
+    const auto endNumericEscape = [&] {
+        result += QChar(static_cast<char16_t>(escapeValue));
+        chopLimit = result.size();
+        state = Normal;
+    };
     qsizetype i = 0;
     while (i < raw.size()) {
         const char c = raw[i];
@@ -283,9 +289,7 @@ QString UnescapeIniValue(QByteArrayView raw, bool* clean) {
                     escapeValue = (escapeValue << 4) + hexValue(c);
                     ++i;
                 } else {
-                    result += QChar(static_cast<char16_t>(escapeValue));
-                    chopLimit = result.size();
-                    state = Normal;
+                    endNumericEscape();
                 }
                 break;
             case Oct:
@@ -293,17 +297,14 @@ QString UnescapeIniValue(QByteArrayView raw, bool* clean) {
                     escapeValue = (escapeValue << 3) + (c - '0');
                     ++i;
                 } else {
-                    result += QChar(static_cast<char16_t>(escapeValue));
-                    chopLimit = result.size();
-                    state = Normal;
+                    endNumericEscape();
                 }
                 break;
         }
     }
     flush();
     if (state == Hex || state == Oct) {
-        result += QChar(static_cast<char16_t>(escapeValue));
-        chopLimit = result.size();
+        endNumericEscape();
     }
     if (state == Escape || state == HexFirst || inQuotes) {
         *clean = false;  // a dangling escape or an unterminated quote

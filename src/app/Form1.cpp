@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "app/CalendarPage.h"
 #include "app/CommandWidget.h"
@@ -173,6 +174,8 @@ void Form1::BuildTopBar() {
 }
 
 void Form1::BuildTabsAndPages() {
+    constexpr int kTabWidth = 120;  // pixels, as designed for the original font
+    constexpr int kTabHeight = 26;
     const QRect pageRect = Twips(3015, 960, 8505, 6870);
     Shape2 = new QFrame(this);
     Shape2->setGeometry(pageRect.adjusted(-2, -2, 2, 2));
@@ -181,14 +184,13 @@ void Form1::BuildTabsAndPages() {
     const QString captions[2] = {QStringLiteral("Описание"), QStringLiteral("Календарь")};
     const QString icons[2] = {QStringLiteral("tab_description"), QStringLiteral("tab_calendar")};
     std::array<PageSwitch::Tab, 2> tabs;
+    int tabLeft = pageRect.left() + 4;
     for (int i = 0; i < 2; ++i) {
         auto* shape = new QFrame(this);  // Shape5(i)
-        shape->setGeometry(pageRect.left() + 4 + i * 124, TwipsToPixels(585), 120, 26);
         tabs[static_cast<size_t>(i)].shape = shape;
         Label25[i] = new CommandWidget(shape);
         Label25[i]->setMouseTracking(false);  // the pointer's moves go to the window below
         tabs[static_cast<size_t>(i)].hit = Label25[i];
-        Label25[i]->setGeometry(0, 0, 120, 26);
         QObject::connect(Label25[i], &CommandWidget::clicked, this,
                          [this, i] { pages_->SwitchPage(i); });
         auto* layout = new QHBoxLayout(Label25[i]);
@@ -201,6 +203,12 @@ void Form1::BuildTabsAndPages() {
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(icon);
         layout->addWidget(caption, 1);
+        // As wide as its caption needs in the font at hand, never narrower
+        // than the designed 120 pixels.
+        const int width = std::max(kTabWidth, layout->sizeHint().width());
+        shape->setGeometry(tabLeft, TwipsToPixels(585), width, kTabHeight);
+        Label25[i]->setGeometry(0, 0, width, kTabHeight);
+        tabLeft += width + 4;
     }
     for (size_t i = 0; i < Picture4.size(); ++i) {
         Picture4[i] = new QWidget(this);

@@ -24,7 +24,7 @@ void PageSwitch::SwitchPage(int index) {
         }
         QFrame* shape = tabs_[static_cast<size_t>(i)].shape;
         shape->setStyleSheet(
-            QStringLiteral("QFrame{background:%1;border:1px solid %2;border-top-left-radius:6px;"
+            QStringLiteral(".QFrame{background:%1;border:1px solid %2;border-top-left-radius:6px;"
                            "border-top-right-radius:6px;}")
                 .arg(scheme_.pale.name(), scheme_.dark.name()));
         shape->lower();
@@ -39,7 +39,7 @@ void PageSwitch::SwitchPage(int index) {
         LastTab = index;
         const Tab& tab = tabs_[static_cast<size_t>(index)];
         tab.shape->setStyleSheet(
-            QStringLiteral("QFrame{background:%1;border:1px solid %2;border-bottom:none;"
+            QStringLiteral(".QFrame{background:%1;border:1px solid %2;border-bottom:none;"
                            "border-top-left-radius:6px;border-top-right-radius:6px;}")
                 .arg(scheme_.light.name(), scheme_.dark.name()));
         tab.shape->raise();

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -320,6 +321,30 @@ class MainWindowTest : public QObject {
         QVERIFY(h.MenuItem("Оранжевая")->isChecked());
     }
 
+    // Every caption of the window fits its label in the font at hand (DejaVu
+    // Sans on a stock desktop, not the font the layout was first drawn for).
+    void everyCaptionFits() {
+        Harness h;
+        h.form->show();
+        QCoreApplication::processEvents();
+        QStringList clipped;
+        for (const QLabel* label : h.form->findChildren<QLabel*>()) {
+            const QString text = label->text();
+            if (!label->isVisible() || text.isEmpty() || label->wordWrap() ||
+                Qt::mightBeRichText(text)) {
+                continue;
+            }
+            const int needed = label->fontMetrics().horizontalAdvance(text);
+            if (needed > label->contentsRect().width()) {
+                clipped.append(QStringLiteral("%1 (%2 of %3 px)")
+                                   .arg(text)
+                                   .arg(label->contentsRect().width())
+                                   .arg(needed));
+            }
+        }
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u"; ")));
+    }
+
     // Closing the window on a full disk: the user is told, and the settings
     // file, with its notes, stays as it was.
     void closingOnAFullDiskSaysSo() {
@@ -387,8 +412,8 @@ class MainWindowTest : public QObject {
     void theClockTooltipTicks() {
         Harness h;
         h.now = At(2011, 1, 1, 0, 0, 5);
-        QTRY_COMPARE_WITH_TIMEOUT(h.Part("Label17")->toolTip(), QStringLiteral("01.01.2011 00:00:05"),
-                                  2500);
+        QTRY_COMPARE_WITH_TIMEOUT(h.Part("Label17")->toolTip(),
+                                  QStringLiteral("01.01.2011 00:00:05"), 2500);
         QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 18:30:15"));  // report unchanged
     }
 };

@@ -1,5 +1,7 @@
 #include "notes/FormDesc.h"
 
+#include "core/DateText.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -334,10 +336,14 @@ bool FormDesc::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString DeleteQuestion(DateSerial selected) {
-    const core::CivilTime c = core::CivilFromSerial(selected);
-    const QDateTime when(LocalDate(selected), QTime(c.hour, c.minute, c.second));
-    return QStringLiteral("Вы действительно хотите удалить заметку для ") +
-           QLocale(QLocale::Russian).toString(when, QLocale::ShortFormat) + QStringLiteral(" ?");
+    // The date and time as the window writes them, with seconds; a midnight
+    // is the date alone.
+    QString when = QString::fromStdString(core::FormatDateTime(selected));
+    if (when.endsWith(u" 00:00:00")) {
+        when.chop(9);
+    }
+    return QStringLiteral("Вы действительно хотите удалить заметку для ") + when +
+           QStringLiteral(" ?");
 }
 
 DeleteOutcome DeleteNoteCommand(NoteStore& store, DateSerial selected,

@@ -293,9 +293,20 @@ class EditorTest : public QObject {
         QCOMPARE(QColor(hovered.pixel(command->x() - 2, command->y())), kColours.highlight);
     }
 
+    void deleteQuestion_data() {
+        QTest::addColumn<double>("selected");
+        QTest::addColumn<QString>("when");
+        QTest::newRow("evening") << SerialFromCivil(2009, 12, 9, 18, 30) << "09.12.2009 18:30:00";
+        QTest::newRow("seconds") << SerialFromCivil(2026, 12, 14, 22, 23, 7)
+                                 << "14.12.2026 22:23:07";
+        QTest::newRow("midnight") << SerialFromCivil(2010, 3, 1) << "01.03.2010";
+    }
+
     void deleteQuestion() {
-        QCOMPARE(DeleteQuestion(SerialFromCivil(2009, 12, 9, 18, 30)),
-                 QStringLiteral("Вы действительно хотите удалить заметку для 09.12.2009 18:30 ?"));
+        QFETCH(double, selected);
+        QFETCH(QString, when);
+        QCOMPARE(DeleteQuestion(selected),
+                 QStringLiteral("Вы действительно хотите удалить заметку для ") + when + " ?");
     }
 
     void deleteCommand_data() {

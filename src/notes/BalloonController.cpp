@@ -123,7 +123,9 @@ void BalloonController::ShowZam(DateSerial dt) {
     view_->Place(NoteBalloonPosition(host_.mainFrame(), host_.mainClient()));
     view_->Compose(NoteBalloonTitle(LocalDate(dt)), note);
     state_ = kBalloonNoteShowing;
-    view_->Show(true);
+    // Never with the keyboard: stepping through the days with the arrow keys
+    // goes on past a day with a note.
+    view_->Show(false);
     if (host_.inTray()) {
         host_.fromTray();
     }

@@ -190,7 +190,7 @@ class ControllerTest : public QObject {
         w.step(QStringLiteral("zam"));
         QCOMPARE(w.view->title, QStringLiteral("Заметки на 9 декабря 2009"));
         QCOMPARE(w.view->note, QStringLiteral("заметка девятого"));
-        QVERIFY(w.view->activated);
+        QVERIFY(!w.view->activated);  // the picker keeps the keyboard
         QCOMPARE(w.view->at, NoteBalloonPosition(kFrame, kClient));
     }
 

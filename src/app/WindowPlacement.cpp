@@ -17,8 +17,8 @@ std::optional<QPoint> SavedWindowPosition(int topTwips, int leftTwips, QSize fra
         return std::nullopt;
     }
     const QPoint centred = CentredWindowPosition(frame, screens.first());
-    const QPoint at(leftTwips < 1 ? centred.x() : leftTwips / kTwipsPerPixel,
-                    topTwips < 1 ? centred.y() : topTwips / kTwipsPerPixel);
+    const QPoint at(leftTwips < 1 ? centred.x() : TwipsToPixels(leftTwips),
+                    topTwips < 1 ? centred.y() : TwipsToPixels(topTwips));
     QRegion uncovered(QRect(at, QSize(frame.width(), kTitleBarHeight)));
     for (const QRect& screen : screens) {
         uncovered -= QRegion(screen);

@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "RunAsNobody.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,11 +17,6 @@
 using noctiva::platform::kMainSection;
 using noctiva::platform::kNotesSection;
 using noctiva::platform::SettingsStore;
-
-namespace {
-constexpr uid_t kNobody = 65534;
-constexpr int kCannotDrop = 77;
-}  // namespace
 
 class SettingsStoreTest : public QObject {
     Q_OBJECT
@@ -283,20 +280,12 @@ class SettingsStoreTest : public QObject {
     void writeToReadOnlyDirectoryFails() {
         if (::geteuid() == 0) {
             // Permissions do not stop root: run this case again as "nobody".
-            QProcess child;
-            child.setChildProcessModifier([] {
-                if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-                    ::_exit(kCannotDrop);
-                }
-            });
-            child.setProcessChannelMode(QProcess::ForwardedChannels);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("writeToReadOnlyDirectoryFails")});
-            if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit ||
-                child.exitCode() == kCannotDrop) {
+            const std::optional<int> status =
+                noctiva::testing::RunAsNobody(QStringLiteral("writeToReadOnlyDirectoryFails"));
+            if (!status) {
                 QSKIP("cannot run as an unprivileged user here");
             }
-            QCOMPARE(child.exitCode(), 0);
+            QCOMPARE(*status, 0);
             return;
         }
         const QString sub = dir_.filePath(QStringLiteral("ro"));

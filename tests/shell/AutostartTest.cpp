@@ -1,5 +1,7 @@
 #include "shell/Autostart.h"
 
+#include "../platform/RunAsNobody.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,8 +15,6 @@
 using noctiva::shell::Autostart;
 
 namespace {
-constexpr uid_t kNobody = 65534;
-constexpr int kCannotDrop = 77;
 
 const QByteArray kMenuEntry =
     "[Desktop Entry]\r\n"
@@ -206,20 +206,12 @@ class AutostartTest : public QObject {
     void readOnlyFolderIsReported() {
         if (::geteuid() == 0) {
             // Permissions do not stop root: run this case again as "nobody".
-            QProcess child;
-            child.setChildProcessModifier([] {
-                if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-                    ::_exit(kCannotDrop);
-                }
-            });
-            child.setProcessChannelMode(QProcess::ForwardedChannels);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("readOnlyFolderIsReported")});
-            if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit ||
-                child.exitCode() == kCannotDrop) {
+            const std::optional<int> status =
+                noctiva::testing::RunAsNobody(QStringLiteral("readOnlyFolderIsReported"));
+            if (!status) {
                 QSKIP("cannot run as an unprivileged user here");
             }
-            QCOMPARE(child.exitCode(), 0);
+            QCOMPARE(*status, 0);
             return;
         }
         QVERIFY(QDir().mkpath(folder()));

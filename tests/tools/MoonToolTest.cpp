@@ -5,21 +5,10 @@
 #include <sstream>
 
 #include "MoonCommands.h"
+#include "RunTool.h"
 
 namespace noctiva::tools {
 namespace {
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = RunMoonTool(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 TEST(MoonTool, ReportAsJson) {
     const Result r =

@@ -8,24 +8,13 @@
 
 #include "../descriptions/ZipFixtures.h"
 #include "MoonCommands.h"
+#include "RunTool.h"
 
 namespace noctiva::tools {
 namespace {
 
 using descriptions::testing::MakeZip;
 using descriptions::testing::TempFolder;
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = RunMoonTool(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // 7 June 2009 22:00 at UTC+3: lunar day 15, Sagittarius, full moon, falling.
 const std::vector<std::string> kAt = {"--utc-offset", "180", "--at", "2009-06-07T22:00"};

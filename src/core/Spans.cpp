@@ -1,0 +1,225 @@
+#include "core/Spans.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <tuple>
+
+#include "core/Zodiac.h"
+
+namespace noctiva::core {
+
+namespace {
+
+constexpr int64_t kMinutesPerDay = 1440;
+// The Moon moves at least 11.7 degrees a day, so three days after any
+// instant it is in another sign, and no further on than the one after that.
+constexpr int64_t kSignSearchMinutes = 3 * kMinutesPerDay;
+
+// A serial plus whole days, on the linear time scale (a negative serial keeps
+// its time of day in the absolute value of its fraction).
+DateSerial PlusDays(DateSerial d, int days) {
+    return SerialFromLinear(LinearTime(d) + days);
+}
+
+bool Before(DateSerial a, DateSerial b) {
+    return LinearTime(a) < LinearTime(b);
+}
+
+// The minute that MoonSign reads from an instant: the instant is rounded to
+// the nearest second first, as the calendar fields are.
+int64_t MinuteOf(DateSerial ut) {
+    const auto seconds = static_cast<int64_t>(std::floor(LinearTime(ut) * 86400.0 + 0.5));
+    return seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60);
+}
+
+DateSerial SerialOfMinute(int64_t minute) {
+    return SerialFromLinear(static_cast<double>(minute) / kMinutesPerDay);
+}
+
+int SignAtMinute(int64_t minute) {
+    return MoonSign(SerialOfMinute(minute));
+}
+
+// The first minute after `from` (which has sign s) at which the sign is no
+// longer s. The Moon only moves forward through the signs, so the minutes of
+// sign s after `from` are one unbroken run.
+int64_t EndOfSign(int64_t from, int s) {
+    int64_t lo = from;
+    int64_t hi = from + kSignSearchMinutes;
+    while (SignAtMinute(hi) == s) {  // never for the Moon's real motion; kept safe
+        lo = hi;
+        hi += kSignSearchMinutes;
+    }
+    while (hi - lo > 1) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        (SignAtMinute(mid) == s ? lo : hi) = mid;
+    }
+    return hi;
+}
+
+// The first minute of the run of sign s that holds `at`.
+int64_t StartOfSign(int64_t at, int s) {
+    int64_t hi = at;
+    int64_t lo = at - kSignSearchMinutes;
+    while (SignAtMinute(lo) == s) {
+        hi = lo;
+        lo -= kSignSearchMinutes;
+    }
+    while (hi - lo > 1) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        (SignAtMinute(mid) == s ? hi : lo) = mid;
+    }
+    return hi;
+}
+
+// The start of lunar day n of the lunation whose new moon is newMoon.
+DateSerial LunarDayStart(DateSerial newMoon, int n) {
+    return PlusDays(newMoon, n - 1);
+}
+
+constexpr const char* kPrepositional[12] = {
+    "Овне",  "Тельце",    "Близнецах", "Раке",     "Льве",    "Деве",
+    "Весах", "Скорпионе", "Стрельце",  "Козероге", "Водолее", "Рыбах",
+};
+
+}  // namespace
+
+LunarDaySpan LunarDaySpanIn(Lunation lunation, DateSerial ut) {
+    LunarDaySpan span;
+    span.lunarDay = static_cast<int>(LunarDayFromAge(AgeIn(lunation, ut)));
+    const DateSerial newMoon = EventOf(lunation, 0);
+    const DateSerial nextNewMoon = EventOf(lunation + 1, 0);
+    span.start = LunarDayStart(newMoon, span.lunarDay);
+    const DateSerial nextStart = LunarDayStart(newMoon, span.lunarDay + 1);
+    span.end = Before(nextStart, nextNewMoon) ? nextStart : nextNewMoon;
+    return span;
+}
+
+LunarDaySpan LunarDaySpanOf(DateSerial ut) {
+    return LunarDaySpanIn(LunationOf(ut), ut);
+}
+
+SignSpan SignSpanOf(DateSerial ut) {
+    const int64_t m = MinuteOf(ut);
+    const int s = SignAtMinute(m);
+    return {s, SerialOfMinute(StartOfSign(m, s)), SerialOfMinute(EndOfSign(m, s))};
+}
+
+std::vector<MoonEvent> MoonEventsBetween(DateSerial fromUt, DateSerial toUt,
+                                         const MoonEventKinds& kinds) {
+    std::vector<MoonEvent> events;
+    if (!Before(fromUt, toUt)) {
+        return events;
+    }
+    auto inRange = [&](DateSerial t) { return !Before(t, fromUt) && Before(t, toUt); };
+
+    if (kinds.phases || kinds.lunarDays) {
+        LunationCursor cursor;  // the lunation search without the host's event hook
+        Lunation L = cursor.Locate(fromUt);
+        for (DateSerial newMoon = EventOf(L, 0); Before(newMoon, toUt); ++L) {
+            const DateSerial next = EventOf(L + 1, 0);
+            if (kinds.phases) {
+                for (const auto& [kind, quarter] :
+                     {std::pair{MoonEventKind::NewMoon, Quarter{0}},
+                      std::pair{MoonEventKind::FullMoon, Quarter{2}}}) {
+                    const DateSerial t = EventOf(L, quarter);
+                    if (inRange(t)) {
+                        events.push_back({kind, t, 0});
+                    }
+                }
+            }
+            if (kinds.lunarDays) {
+                for (int n = 1; n <= 30; ++n) {
+                    const DateSerial t = LunarDayStart(newMoon, n);
+                    if (!Before(t, next) || !Before(t, toUt)) {
+                        break;
+                    }
+                    if (inRange(t)) {
+                        events.push_back({MoonEventKind::LunarDay, t, n});
+                    }
+                }
+            }
+            newMoon = next;
+        }
+    }
+
+    if (kinds.signs) {
+        int64_t m = MinuteOf(fromUt);
+        int s = SignAtMinute(m);
+        // An entry exactly at the first minute of the range belongs to it.
+        if (SignAtMinute(m - 1) != s && inRange(SerialOfMinute(m))) {
+            events.push_back({MoonEventKind::Sign, SerialOfMinute(m), s});
+        }
+        for (;;) {
+            m = EndOfSign(m, s);
+            const DateSerial t = SerialOfMinute(m);
+            if (!Before(t, toUt)) {
+                break;
+            }
+            s = SignAtMinute(m);
+            events.push_back({MoonEventKind::Sign, t, s});
+        }
+    }
+
+    std::sort(events.begin(), events.end(), [](const MoonEvent& a, const MoonEvent& b) {
+        return std::tuple(LinearTime(a.ut), static_cast<int>(a.kind)) <
+               std::tuple(LinearTime(b.ut), static_cast<int>(b.kind));
+    });
+    return events;
+}
+
+std::string LunarDayName(int lunarDay) {
+    return std::to_string(lunarDay) + "-й лунный день";
+}
+
+std::string SignPrepositional(int sign) {
+    return sign >= 1 && sign <= 12 ? kPrepositional[sign - 1] : "";
+}
+
+std::string MoonInSignText(int sign) {
+    return "Луна в " + SignPrepositional(sign);
+}
+
+std::string FormatDateMinute(DateSerial local) {
+    const CivilTime c = CivilFromSerial(local);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d", c.day, c.month, c.year, c.hour,
+                  c.minute);
+    return buf;
+}
+
+namespace {
+
+std::string FromTo(DateSerial startUt, DateSerial endUt, const TimeConverter& conv) {
+    return "с " + FormatDateMinute(conv.UTToLocal(startUt)) + " до " +
+           FormatDateMinute(conv.UTToLocal(endUt));
+}
+
+}  // namespace
+
+std::string LunarDaySpanText(const LunarDaySpan& span, const TimeConverter& conv) {
+    return LunarDayName(span.lunarDay) + ": " + FromTo(span.start, span.end, conv);
+}
+
+std::string SignSpanText(const SignSpan& span, const TimeConverter& conv) {
+    return MoonInSignText(span.sign) + ": " + FromTo(span.start, span.end, conv);
+}
+
+std::string DayChangesText(int year, int month, int day, const TimeConverter& conv) {
+    const DateSerial from = conv.LocalToUT(SerialFromCivil(year, month, day));
+    const DateSerial to = conv.LocalToUT(SerialFromCivil(year, month, day + 1));
+    std::string text;
+    for (const MoonEvent& e : MoonEventsBetween(from, to, {false, true, true})) {
+        const CivilTime c = CivilFromSerial(conv.UTToLocal(e.ut));
+        char hhmm[8];
+        std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", c.hour, c.minute);
+        text +=
+            (text.empty() ? "" : "\n") + std::string(hhmm) + " — " +
+            (e.kind == MoonEventKind::LunarDay ? LunarDayName(e.value) : MoonInSignText(e.value));
+    }
+    return text;
+}
+
+}  // namespace noctiva::core

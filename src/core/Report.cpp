@@ -15,7 +15,7 @@ std::string VisibilityText(float illumination) {
 }
 
 std::array<std::string, 5> DescriptionPages(int lunarDay, int sign, PhaseClassCode phaseClass,
-                                            int quality, RiseFallCode vn) {
+                                            DayQualityCode quality, RiseFallCode vn) {
     return {"md_" + ZeroPad(lunarDay, 2) + ".htm", "z_" + ZeroPad(sign, 2) + ".htm",
             "f_" + ZeroPad(phaseClass, 2) + ".htm", "q_" + ZeroPad(quality, 2) + ".htm",
             "vn_" + ZeroPad(vn, 2) + ".htm"};

@@ -34,7 +34,7 @@ struct DayReport {
     float longitude = 0;
     int sign = 0;              // 1 Aries to 12 Pisces
     std::string positionText;  // "13° 59' Стрельца"
-    int quality = 0;           // 1 warmth, 2 light, 3 cold, 4 water
+    DayQualityCode quality = kNoQuality;
     std::string qualityText;
     RiseFallCode vn{};                 // rising or falling; 0 before a report
     std::string riseText;              // "Восходящая" or "Нисходящая"
@@ -49,7 +49,7 @@ DayReport ComputeDayReport(DateSerial local, const ZoneSource& zone = TheSystemZ
 int VisiblePercent(float illumination);
 std::string VisibilityText(float illumination);
 std::array<std::string, 5> DescriptionPages(int lunarDay, int sign, PhaseClassCode phaseClass,
-                                            int quality, RiseFallCode vn);
+                                            DayQualityCode quality, RiseFallCode vn);
 
 struct MonthCell {
     int day = 0;       // 0 for a cell without a day

@@ -22,12 +22,13 @@ double Turns(double a) {
 
 struct SignRow {
     const char* genitive;
-    int16_t quality;
+    DayQualityCode quality;
 };
 
 constexpr SignRow kSigns[12] = {
-    {"Овна", 1},  {"Тельца", 3},    {"Близнецов", 2}, {"Рака", 4},     {"Льва", 1},    {"Девы", 3},
-    {"Весов", 2}, {"Скорпиона", 4}, {"Стрельца", 1},  {"Козерога", 3}, {"Водолея", 2}, {"Рыб", 4},
+    {"Овна", kWarmth},     {"Тельца", kCold},   {"Близнецов", kLight}, {"Рака", kWater},
+    {"Льва", kWarmth},     {"Девы", kCold},     {"Весов", kLight},     {"Скорпиона", kWater},
+    {"Стрельца", kWarmth}, {"Козерога", kCold}, {"Водолея", kLight},   {"Рыб", kWater},
 };
 
 constexpr const char* kQualityWords[5] = {"", "тепла", "света", "холода", "воды"};
@@ -118,8 +119,8 @@ std::string SignGenitive(int sign) {
     return sign >= 1 && sign <= 12 ? kSigns[sign - 1].genitive : "";
 }
 
-int16_t DayQuality(int sign) {
-    return sign >= 1 && sign <= 12 ? kSigns[sign - 1].quality : 0;
+DayQualityCode DayQuality(int sign) {
+    return sign >= 1 && sign <= 12 ? kSigns[sign - 1].quality : kNoQuality;
 }
 
 std::string DayQualityText(int sign) {

@@ -25,8 +25,16 @@ std::string SignGenitive(int sign);
 inline int SignGlyphCode(int sign) {
     return 93 + sign;
 }
-// 1 warmth, 2 light, 3 cold, 4 water; 0 outside 1..12.
-int16_t DayQuality(int sign);
+// The quality of a day by the Moon's sign, with the codes of the "q_01.htm" to
+// "q_04.htm" description pages; none outside 1..12.
+enum DayQualityCode : int16_t {
+    kNoQuality = 0,
+    kWarmth = 1,
+    kLight = 2,
+    kCold = 3,
+    kWater = 4,
+};
+DayQualityCode DayQuality(int sign);
 std::string DayQualityText(int sign);
 // Rising or falling Moon, with the codes the program has always used (the
 // "vn_01.htm" and "vn_02.htm" description pages).

@@ -76,9 +76,11 @@ TEST(FontSizeMenu, TableAndFallback) {
 TEST(PageNames, FromTheDayReport) {
     // Lunar day 5, Pisces, a full moon on the date, rising Moon.
     EXPECT_EQ(
-        core::DescriptionPages(5, 12, core::PhaseClassCode(3), 4, core::RiseFallCode(1)),
+        core::DescriptionPages(5, 12, core::PhaseClassCode(3), core::DayQualityCode(4),
+                               core::RiseFallCode(1)),
         (std::array<std::string, 5>{"md_05.htm", "z_12.htm", "f_03.htm", "q_04.htm", "vn_01.htm"}));
-    EXPECT_EQ(core::DescriptionPages(30, 1, core::PhaseClassCode(0), 1, core::RiseFallCode(2))[2],
+    EXPECT_EQ(core::DescriptionPages(30, 1, core::PhaseClassCode(0), core::DayQualityCode(1),
+                                     core::RiseFallCode(2))[2],
               "f_00.htm");
 }
 

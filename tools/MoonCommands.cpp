@@ -13,6 +13,7 @@
 
 #include "core/DateText.h"
 #include "core/Report.h"
+#include "core/Spans.h"
 #include "core/ZoneCheck.h"
 #include "descriptions/Packages.h"
 #include "descriptions/PageText.h"
@@ -224,11 +225,22 @@ std::string JoinLines(const std::string& crlf, const std::string& separator) {
     return s;
 }
 
-void PrintReport(const core::DayReport& r, bool json, std::ostream& out) {
+void PrintReport(const core::DayReport& r, const core::ZoneSource& zone, bool json,
+                 std::ostream& out) {
+    // Each boundary in the local time in force at its own instant.
+    const core::TimeConverter conv(zone);
+    const core::LunarDaySpan day = core::LunarDaySpanOf(r.ut);
+    const core::SignSpan sign = core::SignSpanOf(r.ut);
+    const core::DateSerial dayStart = conv.UTToLocal(day.start);
+    const core::DateSerial dayEnd = conv.UTToLocal(day.end);
+    const core::DateSerial signStart = conv.UTToLocal(sign.start);
+    const core::DateSerial signEnd = conv.UTToLocal(sign.end);
     if (json) {
         nlohmann::ordered_json j;
         j["at"] = core::FormatIsoDateTime(r.local);
         j["lunar_day"] = r.lunarDay;
+        j["lunar_day_start"] = core::FormatIsoDateTime(dayStart);
+        j["lunar_day_end"] = core::FormatIsoDateTime(dayEnd);
         j["age"] = r.age;
         j["phase_angle"] = r.phaseAngle;
         j["illumination"] = r.illumination;
@@ -242,6 +254,8 @@ void PrintReport(const core::DayReport& r, bool json, std::ostream& out) {
         j["next_full_moon"] = core::FormatIsoDateTime(r.nextFullMoon);
         j["longitude"] = r.longitude;
         j["sign"] = r.sign;
+        j["sign_start"] = core::FormatIsoDateTime(signStart);
+        j["sign_end"] = core::FormatIsoDateTime(signEnd);
         j["position_text"] = r.positionText;
         j["quality_text"] = r.qualityText;
         j["rise_text"] = r.riseText;
@@ -255,6 +269,8 @@ void PrintReport(const core::DayReport& r, bool json, std::ostream& out) {
     std::snprintf(angle, sizeof angle, "%.2f", static_cast<double>(r.phaseAngle));
     out << "Луна на " << core::FormatDateTime(r.local) << "\n"
         << "Лунный день:           " << r.lunarDay << "\n"
+        << "Лунный день длится:    с " << core::FormatDateTime(dayStart) << " до "
+        << core::FormatDateTime(dayEnd) << "\n"
         << "Возраст Луны:          " << age << " сут.\n"
         << "Фазовый угол:          " << angle << "°\n"
         << r.visibilityText << "\n"
@@ -265,6 +281,8 @@ void PrintReport(const core::DayReport& r, bool json, std::ostream& out) {
         << "Предыдущее полнолуние: " << core::FormatDateTime(r.prevFullMoon) << "\n"
         << "Следующее полнолуние:  " << core::FormatDateTime(r.nextFullMoon) << "\n"
         << "Положение Луны:        " << r.positionText << "\n"
+        << core::MoonInSignText(r.sign) << ": с " << core::FormatDateTime(signStart) << " до "
+        << core::FormatDateTime(signEnd) << "\n"
         << "Луна " << (r.vn == 1 ? "восходящая" : "нисходящая") << ", " << r.qualityText << "\n";
 }
 
@@ -397,7 +415,7 @@ void Run(const Options& o, const Request& r, const core::ZoneSource& zone, std::
         PrintPage(r, o.json, zone, out, err);
     } else if (o.command == "report") {
         const core::DateSerial local = r.at ? *r.at : NowLocal(zone);
-        PrintReport(core::ComputeDayReport(local, zone), o.json, out);
+        PrintReport(core::ComputeDayReport(local, zone), zone, o.json, out);
     } else if (o.command == "month") {
         PrintMonth(r.year, r.month, core::ComputeMonthGrid(r.year, r.month, zone), o.json, out);
     } else {

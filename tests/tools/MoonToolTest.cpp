@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -32,6 +34,49 @@ TEST(MoonTool, ReportAsJson) {
                             "longitude", "position_text"}) {
         EXPECT_TRUE(j.contains(key)) << key;
     }
+}
+
+// The lunar day and the sign with their start and end, each in the local
+// time in force at its own instant: lunar day 3 of March 2009 in Berlin
+// begins in winter time and ends in summer time, 25 local hours later.
+TEST(MoonTool, ReportBoundariesInTheOffsetOfTheirOwnInstant) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    const Result r = RunTool({"--json", "report", "--at", "2009-03-29T10:00"});
+    const Result text = RunTool({"report", "--at", "2009-03-29T10:00"});
+    if (old != nullptr) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["lunar_day"], 3);
+    EXPECT_EQ(j["prev_new_moon"], "2009-03-26T17:07:05");
+    EXPECT_EQ(j["lunar_day_start"], "2009-03-28T17:07:05");  // UTC+1
+    EXPECT_EQ(j["lunar_day_end"], "2009-03-29T18:07:05");    // UTC+2
+    EXPECT_EQ(j["sign"], 2);
+    EXPECT_EQ(j["sign_start"], "2009-03-28T11:09:00");
+    EXPECT_EQ(j["sign_end"], "2009-03-30T15:35:00");
+    EXPECT_NE(
+        text.out.find("Лунный день длится:    с 28.03.2009 17:07:05 до 29.03.2009 18:07:05\n"),
+        std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("Луна в Тельце: с 28.03.2009 11:09:00 до 30.03.2009 15:35:00\n"),
+              std::string::npos)
+        << text.out;
+
+    // The last lunar day ends at the next new moon.
+    const Result last =
+        RunTool({"--json", "--utc-offset", "180", "report", "--at", "2009-01-26T10:50"});
+    ASSERT_EQ(last.status, 0) << last.err;
+    const auto k = nlohmann::json::parse(last.out);
+    EXPECT_EQ(k["lunar_day"], 30);
+    EXPECT_EQ(k["lunar_day_start"], "2009-01-25T15:23:36");
+    EXPECT_EQ(k["lunar_day_end"], k["next_new_moon"]);
 }
 
 TEST(MoonTool, MonthAsJson) {

@@ -31,10 +31,16 @@ constexpr const char* kUsage =
     "                    --mode 0..3 [--lunar-day N] [--sign N] [--last-lunar-day N]\n"
     "       noctiva-moon [--json] [--utc-offset MINUTES] page [--at YYYY-MM-DDTHH:MM[:SS]]\n"
     "                    [--package FILE] [--font-size 0..4]\n"
+    "       noctiva-moon [--utc-offset MINUTES] ics --from YYYY-MM-DD --to YYYY-MM-DD\n"
+    "                    [--what phases,days,signs,notes]\n"
     "       noctiva-moon -h | --help\n"
     "Times are local: in the system zone, or MINUTES east of Greenwich (-1440 to 1440).\n"
     "page prints the description page of that instant as the window shows it, from\n"
     "the package FILE or else the first package found.\n"
+    "ics writes an iCalendar file on standard output: new and full moons, the start\n"
+    "of each lunar day, each entry of the Moon into a sign and the notes of the\n"
+    "window's settings file, from one local date to another (both included; all\n"
+    "four kinds unless --what names some).\n"
     "Each option is given at most once. Numbers are digits with an optional + or -\n"
     "in front and nothing else, no spaces.\n"
     "Exit status: 0 done, 2 bad input (one line on stderr), 1 any other failure.\n";
@@ -56,6 +62,7 @@ const std::map<std::string, std::vector<std::string>>& CommandOptions() {
         {"month", {"--year", "--month"}},
         {"search", {"--from", "--mode", "--lunar-day", "--sign", "--last-lunar-day"}},
         {"page", {"--at", "--package", "--font-size"}},
+        {"ics", {"--from", "--to", "--what"}},
     };
     return options;
 }
@@ -134,7 +141,7 @@ Options ParseArgs(const std::vector<std::string>& args) {
                 throw BadInput("unexpected argument '" + a + "'");
             }
             if (CommandOptions().count(a) == 0) {
-                throw BadInput("unknown command '" + a + "' (report, month, search or page)");
+                throw BadInput("unknown command '" + a + "' (report, month, search, page or ics)");
             }
             o.command = a;
             continue;
@@ -158,8 +165,11 @@ Options ParseArgs(const std::vector<std::string>& args) {
             o.values[a] = value();
         }
     }
+    if (o.command == "ics" && o.json) {
+        throw BadInput("the command ics writes iCalendar, --json does not apply to it");
+    }
     if (o.command.empty()) {
-        throw BadInput("no command given (report, month, search or page)");
+        throw BadInput("no command given (report, month, search, page or ics)");
     }
     return o;
 }
@@ -173,6 +183,19 @@ core::DateSerial ParseInstant(const std::string& option, const std::string& text
     if (!d) {
         throw BadInput("option " + option + " needs a date as YYYY-MM-DDTHH:MM[:SS], got '" + text +
                        "'");
+    }
+    const core::CivilTime c = core::CivilFromSerial(*d);
+    if (c.year < kFirstYear || c.year > kLastYear) {
+        throw BadInput("the date " + text + " lies outside 1900-01-01 to 2100-12-31");
+    }
+    return *d;
+}
+
+// A local date, "YYYY-MM-DD", within the dates the window can show.
+core::DateSerial ParseDate(const std::string& option, const std::string& text) {
+    const auto d = text.size() == 10 ? core::ParseIsoDateTime(text + "T00:00") : std::nullopt;
+    if (!d) {
+        throw BadInput("option " + option + " needs a date as YYYY-MM-DD, got '" + text + "'");
     }
     const core::CivilTime c = core::CivilFromSerial(*d);
     if (c.year < kFirstYear || c.year > kLastYear) {
@@ -332,6 +355,8 @@ struct Request {
     int md2 = 1;
     std::string package;  // page: the package file, "" for the first one found
     int fontSize = descriptions::kDefaultFontSizeItem;
+    CalendarRequest calendar;  // ics
+    bool kindsGiven = false;   // ics: --what was given
 };
 
 Request CheckInputs(const Options& o) {
@@ -350,6 +375,29 @@ Request CheckInputs(const Options& o) {
                 throw BadInput("option --package needs a package file, got '" + p->second + "'");
             }
             r.package = p->second;
+        }
+    } else if (o.command == "ics") {
+        for (const char* option : {"--from", "--to"}) {
+            if (o.values.count(option) == 0) {
+                throw BadInput(std::string("the command ics needs ") + option);
+            }
+        }
+        r.calendar.fromDate = ParseDate("--from", o.values.at("--from"));
+        r.calendar.toDate = ParseDate("--to", o.values.at("--to"));
+        if (r.calendar.toDate < r.calendar.fromDate) {
+            throw BadInput("the date of --to (" + o.values.at("--to") +
+                           ") lies before the date of --from (" + o.values.at("--from") + ")");
+        }
+        if (const auto what = o.values.find("--what"); what != o.values.end()) {
+            const auto kinds = ParseCalendarKinds(what->second);
+            if (!kinds) {
+                throw BadInput(
+                    "option --what needs kinds from phases, days, signs and notes "
+                    "joined by commas, got '" +
+                    what->second + "'");
+            }
+            r.calendar.kinds = *kinds;
+            r.kindsGiven = true;
         }
     } else if (o.command == "month") {
         r.year = static_cast<int>(RequiredInteger(o, "--year", kFirstYear, kLastYear));
@@ -409,9 +457,30 @@ void PrintPage(const Request& r, bool json, const core::ZoneSource& zone, std::o
     }
 }
 
-void Run(const Options& o, const Request& r, const core::ZoneSource& zone, std::ostream& out,
-         std::ostream& err) {
-    if (o.command == "page") {
+void PrintCalendar(Request r, const core::ZoneSource& zone, const NoteReader& readNotes,
+                   std::ostream& out, std::ostream& err) {
+    std::vector<CalendarNote> notes;
+    if (r.calendar.kinds.notes) {
+        if (readNotes) {
+            notes = readNotes();
+        } else if (r.kindsGiven) {
+            throw std::runtime_error(
+                "this noctiva-moon cannot read the notes (built without the "
+                "settings store)");
+        } else {
+            err << "noctiva-moon: warning: the notes are left out: this noctiva-moon cannot read "
+                   "them\n";
+            r.calendar.kinds.notes = false;
+        }
+    }
+    out << *WriteCalendar(r.calendar, zone, notes);
+}
+
+void Run(const Options& o, const Request& r, const core::ZoneSource& zone,
+         const NoteReader& readNotes, std::ostream& out, std::ostream& err) {
+    if (o.command == "ics") {
+        PrintCalendar(r, zone, readNotes, out, err);
+    } else if (o.command == "page") {
         PrintPage(r, o.json, zone, out, err);
     } else if (o.command == "report") {
         const core::DateSerial local = r.at ? *r.at : NowLocal(zone);
@@ -442,7 +511,7 @@ void Run(const Options& o, const Request& r, const core::ZoneSource& zone, std::
 }  // namespace
 
 int RunMoonTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const std::string& zoneWarning) {
+                const std::string& zoneWarning, const NoteReader& readNotes) {
     // Arguments are echoed escaped: a bad one must not reach the terminal raw.
     try {
         if (AsksForHelp(args)) {
@@ -458,7 +527,7 @@ int RunMoonTool(const std::vector<std::string>& args, std::ostream& out, std::os
         } else if (!zoneWarning.empty()) {
             err << "noctiva-moon: warning: " << zoneWarning << "\n";  // escaped already
         }
-        Run(o, r, fixed ? *fixed : core::TheSystemZone(), out, err);
+        Run(o, r, fixed ? *fixed : core::TheSystemZone(), readNotes, out, err);
         return 0;
     } catch (const BadInput& e) {
         err << "noctiva-moon: " << core::EscapeControls(e.what()) << "\n";

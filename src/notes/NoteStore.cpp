@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include "platform/SettingsStore.h"
 
 namespace noctiva::notes {
@@ -43,6 +45,23 @@ bool NoteStore::WriteNote(DateSerial local, const QString& text) {
 
 bool NoteStore::DeleteNote(DateSerial local) {
     return finish(settings_.DeleteSetting(platform::kNotesSection, NoteKey(local)));
+}
+
+std::vector<std::pair<QDate, QString>> NoteStore::AllNotes() const {
+    std::vector<std::pair<QDate, QString>> notes;
+    for (const QString& key : settings_.Keys(platform::kNotesSection)) {
+        const QDate date = QDate::fromString(key, QStringLiteral("dd.MM.yyyy"));
+        if (!date.isValid() || NoteKey(date) != key) {
+            continue;
+        }
+        const QString text = settings_.GetSetting(platform::kNotesSection, key, QString());
+        if (!text.isEmpty()) {
+            notes.emplace_back(date, text);
+        }
+    }
+    std::sort(notes.begin(), notes.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return notes;
 }
 
 bool NoteStore::finish(bool ok) {

@@ -4,6 +4,9 @@
 #include <QDate>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 #include "core/TimeBase.h"
 
 namespace noctiva::platform {
@@ -37,6 +40,9 @@ class NoteStore {
     [[nodiscard]] bool WriteNote(DateSerial local, const QString& text);
     // Removes the note; a date without a note is not an error.
     [[nodiscard]] bool DeleteNote(DateSerial local);
+    // Every note in the store by its date, in date order; keys that name no
+    // date in the "dd.MM.yyyy" form are not notes and are left out.
+    std::vector<std::pair<QDate, QString>> AllNotes() const;
 
     // Why the last write or delete failed, in Russian; "" after a success.
     QString lastError() const { return lastError_; }

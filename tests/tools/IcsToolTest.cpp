@@ -1,0 +1,183 @@
+// noctiva-moon ics: the calendar file read back with libical.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "IcsTestSupport.h"
+#include "MoonCommands.h"
+#include "RunTool.h"
+#include "core/DateText.h"
+#include "core/Spans.h"
+
+namespace noctiva::tools {
+namespace {
+
+Result RunWithNotes(const std::vector<std::string>& args, const std::vector<CalendarNote>& notes) {
+    std::ostringstream out, err;
+    const int status = RunMoonTool(args, out, err, {}, [&notes] { return notes; });
+    return {status, out.str(), err.str()};
+}
+
+std::string UtcText(const icaltimetype& t) {
+    return icaltime_as_ical_string(t);
+}
+
+TEST(IcsTool, AYearOfMoonEventsInUtcWithStableUniqueUids) {
+    const std::vector<std::string> args = {"--utc-offset", "180",        "ics",
+                                           "--from",       "2027-01-01", "--to",
+                                           "2027-12-31",   "--what",     "phases,days,signs"};
+    const Result first = RunTool(args);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_TRUE(first.err.empty()) << first.err;
+    const ReadCalendar cal = ReadIcs(first.out);
+    ASSERT_TRUE(cal.parsed);
+    EXPECT_EQ(cal.prodid.rfind("-//Tarvel Programming//Noctiva ", 0), 0u) << cal.prodid;
+    EXPECT_EQ(cal.version, "2.0");
+    EXPECT_EQ(cal.counts.at("new-moon"), 13);  // two in August 2027
+    EXPECT_EQ(cal.counts.at("full-moon"), 12);
+    // Thirty lunar days in every lunation of 29.3 to 29.8 days.
+    EXPECT_GE(cal.counts.at("lunar-day"), 370);
+    EXPECT_LE(cal.counts.at("lunar-day"), 373);
+    EXPECT_GE(cal.counts.at("sign"), 160);
+    EXPECT_LE(cal.counts.at("sign"), 163);
+    EXPECT_EQ(cal.counts.size(), 4u);
+
+    std::set<std::string> uids;
+    for (const ReadEvent& e : cal.events) {
+        EXPECT_TRUE(uids.insert(e.uid).second) << "twice: " << e.uid;
+        ASSERT_TRUE(icaltime_is_utc(e.start)) << e.uid;
+        EXPECT_FALSE(e.start.is_date) << e.uid;
+        // The UID holds the instant of the event.
+        EXPECT_NE(e.uid.find(UtcText(e.start)), std::string::npos) << e.uid;
+    }
+    // The local dates of the range in UTC+3: from 2026-12-31 21:00 UTC on.
+    const auto earliest = std::min_element(cal.events.begin(), cal.events.end(),
+                                           [](const ReadEvent& a, const ReadEvent& b) {
+                                               return icaltime_compare(a.start, b.start) < 0;
+                                           });
+    EXPECT_GE(UtcText(earliest->start), "20261231T210000Z");
+
+    // A second run gives the same events under the same UIDs.
+    const ReadCalendar again = ReadIcs(RunTool(args).out);
+    std::set<std::string> againUids;
+    for (const ReadEvent& e : again.events) {
+        againUids.insert(e.uid);
+    }
+    EXPECT_EQ(againUids, uids);
+}
+
+// Each event is the one the core computes: the lunar days start at the
+// previous new moon plus whole days, the sign entries at their first second.
+TEST(IcsTool, EventsAreTheCoresInstants) {
+    const Result r = RunTool({"--utc-offset", "0", "ics", "--from", "2009-01-20", "--to",
+                              "2009-01-31", "--what", "days,phases"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const ReadCalendar cal = ReadIcs(r.out);
+    std::map<std::string, std::string> byStart;  // start -> summary
+    for (const ReadEvent& e : cal.events) {
+        byStart[UtcText(e.start) + " " + e.summary] = e.uid;
+    }
+    // The new moon of 26 January 2009 at 07:56:22 UTC begins lunar day 1.
+    EXPECT_EQ(byStart.count("20090126T075622Z Новолуние"), 1u);
+    EXPECT_EQ(byStart.count("20090126T075622Z 1-й лунный день"), 1u);
+    EXPECT_EQ(byStart.count("20090127T075622Z 2-й лунный день"), 1u);
+    EXPECT_EQ(byStart.count("20090125T122336Z 30-й лунный день"), 1u);
+    EXPECT_EQ(cal.counts.count("sign"), 0u);
+}
+
+TEST(IcsTool, NotesAreAllDayEventsWithTheirTextReadBackExactly) {
+    const std::vector<CalendarNote> notes = {
+        {2027, 3, 15, "Купить, продать; сказать \\ ответить\r\nвторая строка\r\n\r\nтретья"},
+        {2027, 12, 31, "Новый год — ёлка 🎄"},
+        {2028, 1, 1, "за пределами"},
+        {2026, 12, 31, "тоже за пределами"},
+    };
+    const std::vector<std::string> args = {"--utc-offset", "180",        "ics",
+                                           "--from",       "2027-01-01", "--to",
+                                           "2027-12-31",   "--what",     "notes"};
+    const Result r = RunWithNotes(args, notes);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const ReadCalendar cal = ReadIcs(r.out);
+    ASSERT_EQ(cal.events.size(), 2u);
+    const ReadEvent& march = cal.events[0];
+    EXPECT_EQ(march.uid, "note-20270315@noctiva.moon");
+    EXPECT_TRUE(march.start.is_date);
+    EXPECT_EQ(UtcText(march.start), "20270315");
+    EXPECT_EQ(UtcText(march.end), "20270316");
+    EXPECT_EQ(march.description, "Купить, продать; сказать \\ ответить\nвторая строка\n\nтретья");
+    EXPECT_EQ(march.summary, "Купить, продать; сказать \\ ответить");
+    const ReadEvent& december = cal.events[1];
+    EXPECT_EQ(december.description, "Новый год — ёлка 🎄");
+    EXPECT_EQ(UtcText(december.end), "20280101");
+    // The notes keep their UIDs in a second run.
+    EXPECT_EQ(ReadIcs(RunWithNotes(args, notes).out).events[0].uid, march.uid);
+
+    // A long Cyrillic line is folded by libical and read back whole.
+    const std::string longText(400, 'x');
+    std::string cyrillic;
+    for (int i = 0; i < 120; ++i) {
+        cyrillic += "Ж";
+    }
+    const ReadCalendar folded =
+        ReadIcs(RunWithNotes(args, {{2027, 6, 1, cyrillic + longText + cyrillic}}).out);
+    ASSERT_EQ(folded.events.size(), 1u);
+    EXPECT_EQ(folded.events[0].description, cyrillic + longText + cyrillic);
+}
+
+TEST(IcsTool, NotesWithoutAReaderAreLeftOutOrRefused) {
+    // By default the tool warns and writes the moon events alone.
+    const Result byDefault =
+        RunTool({"--utc-offset", "180", "ics", "--from", "2027-01-01", "--to", "2027-01-02"});
+    EXPECT_EQ(byDefault.status, 0);
+    EXPECT_NE(byDefault.err.find("warning: the notes are left out"), std::string::npos);
+    EXPECT_TRUE(ReadIcs(byDefault.out).parsed);
+    // Asked for by name, they cannot be given.
+    const Result named = RunTool({"--utc-offset", "180", "ics", "--from", "2027-01-01", "--to",
+                                  "2027-01-02", "--what", "notes"});
+    EXPECT_EQ(named.status, 1);
+    EXPECT_TRUE(named.out.empty());
+}
+
+TEST(IcsTool, BadRangesAndKindsAreOneLineAndStatus2) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"ics"},
+        {"ics", "--from", "2027-01-01"},
+        {"ics", "--to", "2027-01-01"},
+        {"ics", "--from", "2027-12-31", "--to", "2027-01-01"},
+        {"ics", "--from", "2027-02-30", "--to", "2027-03-01"},
+        {"ics", "--from", "1899-12-31", "--to", "2027-01-01"},
+        {"ics", "--from", "2027-01-01", "--to", "2101-01-01"},
+        {"ics", "--from", "2027-01-01T00:00", "--to", "2027-01-02"},
+        {"ics", "--from", "27-01-01", "--to", "2027-01-02"},
+        {"ics", "--from", "2027-01-01", "--to", "2027-01-02", "--what", ""},
+        {"ics", "--from", "2027-01-01", "--to", "2027-01-02", "--what", "moons"},
+        {"ics", "--from", "2027-01-01", "--to", "2027-01-02", "--what", "days,"},
+        {"ics", "--from", "2027-01-01", "--to", "2027-01-02", "--what", ",days"},
+        {"ics", "--from", "2027-01-01", "--to", "2027-01-02", "--what", "Days"},
+        {"ics", "--from", "2027-01-01", "--to", "2027-01-02", "--what", "days signs"},
+        {"ics", "--from", "2027-01-01", "--to", "2027-01-02", "--at", "2027-01-01T00:00"},
+        {"--json", "ics", "--from", "2027-01-01", "--to", "2027-01-02"},
+        {"ics", "--from", "2027-01-01", "--from", "2027-01-01", "--to", "2027-01-02"},
+    };
+    for (const auto& args : cases) {
+        std::string joined;
+        for (const auto& a : args) {
+            joined += "[" + a + "] ";
+        }
+        const Result r = RunWithNotes(args, {});
+        EXPECT_EQ(r.status, 2) << joined;
+        EXPECT_TRUE(r.out.empty()) << joined;
+        ASSERT_FALSE(r.err.empty()) << joined;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << joined << ": " << r.err;
+    }
+    // One day and the widest range are accepted.
+    EXPECT_EQ(
+        RunWithNotes({"--utc-offset", "0", "ics", "--from", "2100-12-31", "--to", "2100-12-31"}, {})
+            .status,
+        0);
+}
+
+}  // namespace
+}  // namespace noctiva::tools

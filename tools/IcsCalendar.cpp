@@ -1,0 +1,267 @@
+#include "IcsCalendar.h"
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <stdexcept>
+
+namespace noctiva::tools {
+
+namespace core = noctiva::core;
+
+namespace {
+
+// The moon events are computed and written in chunks of this many days, so
+// that progress is told and a stop is heard every few milliseconds.
+constexpr double kChunkDays = 91;
+
+constexpr const char* kUidDomain = "@noctiva.moon";
+
+struct ComponentFree {
+    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentFree>;
+
+// libical's text of a component, complete with its END line.
+std::string Serialize(icalcomponent* c) {
+    char* text = icalcomponent_as_ical_string_r(c);
+    if (text == nullptr) {
+        throw std::runtime_error("libical could not write an event");
+    }
+    std::string s(text);
+    icalmemory_free_buffer(text);
+    return s;
+}
+
+icaltimetype UtcTime(core::DateSerial ut) {
+    const core::CivilTime c = core::CivilFromSerial(ut);
+    icaltimetype t = icaltime_null_time();
+    t.year = c.year;
+    t.month = c.month;
+    t.day = c.day;
+    t.hour = c.hour;
+    t.minute = c.minute;
+    t.second = c.second;
+    t.is_date = 0;
+    t.zone = icaltimezone_get_utc_timezone();
+    return t;
+}
+
+icaltimetype DateOf(int year, int month, int day) {
+    icaltimetype t = icaltime_null_date();
+    t.year = year;
+    t.month = month;
+    t.day = day;
+    return t;
+}
+
+// "20270107T204500Z"
+std::string UtcStamp(core::DateSerial ut) {
+    const core::CivilTime c = core::CivilFromSerial(ut);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", c.year, c.month, c.day, c.hour,
+                  c.minute, c.second);
+    return buf;
+}
+
+const char* KindWord(core::MoonEventKind kind) {
+    switch (kind) {
+        case core::MoonEventKind::NewMoon:
+            return "new-moon";
+        case core::MoonEventKind::FullMoon:
+            return "full-moon";
+        case core::MoonEventKind::LunarDay:
+            return "lunar-day";
+        case core::MoonEventKind::Sign:
+            return "sign";
+    }
+    return "event";
+}
+
+// Line breaks of a note as iCalendar text holds them: LF.
+std::string WithLf(const std::string& text) {
+    std::string s;
+    s.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            s += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            s += text[i];
+        }
+    }
+    return s;
+}
+
+// The first line of a note that holds more than blanks, for the summary.
+std::string FirstLine(const std::string& lfText) {
+    size_t begin = 0;
+    while (begin <= lfText.size()) {
+        size_t end = lfText.find('\n', begin);
+        if (end == std::string::npos) {
+            end = lfText.size();
+        }
+        const std::string line = lfText.substr(begin, end - begin);
+        if (line.find_first_not_of(" \t") != std::string::npos) {
+            return line;
+        }
+        begin = end + 1;
+    }
+    return "Заметка";
+}
+
+class Writer {
+  public:
+    Writer()
+        : stamp_(icaltime_from_timet_with_zone(std::time(nullptr), 0,
+                                               icaltimezone_get_utc_timezone())) {}
+
+    // The calendar's own lines; its END line is kept for End.
+    void Begin(std::string& out) {
+        const Component cal(icalcomponent_new_vcalendar());
+        icalcomponent_add_property(
+            cal.get(),
+            icalproperty_new_prodid("-//Tarvel Programming//Noctiva " NOCTIVA_VERSION "//RU"));
+        icalcomponent_add_property(cal.get(), icalproperty_new_version("2.0"));
+        icalcomponent_add_property(cal.get(), icalproperty_new_calscale("GREGORIAN"));
+        std::string text = Serialize(cal.get());
+        const size_t end = text.rfind("END:VCALENDAR");
+        if (end == std::string::npos) {
+            throw std::runtime_error("libical wrote no calendar");
+        }
+        end_ = text.substr(end);
+        text.resize(end);
+        out += text;
+    }
+
+    void End(std::string& out) const { out += end_; }
+
+    void Event(const core::MoonEvent& e, std::string& out) const {
+        const Component ev(icalcomponent_new_vevent());
+        const std::string uid = std::string(KindWord(e.kind)) + "-" + UtcStamp(e.ut) + kUidDomain;
+        icalcomponent_add_property(ev.get(), icalproperty_new_uid(uid.c_str()));
+        icalcomponent_add_property(ev.get(), icalproperty_new_dtstamp(stamp_));
+        const icaltimetype at = UtcTime(e.ut);
+        icalcomponent_add_property(ev.get(), icalproperty_new_dtstart(at));
+        icalcomponent_add_property(ev.get(), icalproperty_new_dtend(at));
+        icalcomponent_add_property(ev.get(), icalproperty_new_summary(EventSummary(e).c_str()));
+        icalcomponent_add_property(ev.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+        out += Serialize(ev.get());
+    }
+
+    void Note(const CalendarNote& n, std::string& out) const {
+        const Component ev(icalcomponent_new_vevent());
+        char uid[64];
+        std::snprintf(uid, sizeof uid, "note-%04d%02d%02d%s", n.year, n.month, n.day, kUidDomain);
+        icalcomponent_add_property(ev.get(), icalproperty_new_uid(uid));
+        icalcomponent_add_property(ev.get(), icalproperty_new_dtstamp(stamp_));
+        icalcomponent_add_property(ev.get(),
+                                   icalproperty_new_dtstart(DateOf(n.year, n.month, n.day)));
+        const core::CivilTime next =
+            core::CivilFromSerial(core::SerialFromCivil(n.year, n.month, n.day + 1));
+        icalcomponent_add_property(ev.get(),
+                                   icalproperty_new_dtend(DateOf(next.year, next.month, next.day)));
+        const std::string text = WithLf(n.text);
+        icalcomponent_add_property(ev.get(), icalproperty_new_summary(FirstLine(text).c_str()));
+        icalcomponent_add_property(ev.get(), icalproperty_new_description(text.c_str()));
+        icalcomponent_add_property(ev.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+        out += Serialize(ev.get());
+    }
+
+  private:
+    icaltimetype stamp_;
+    std::string end_;
+};
+
+}  // namespace
+
+std::optional<CalendarKinds> ParseCalendarKinds(const std::string& text) {
+    CalendarKinds k{false, false, false, false};
+    size_t begin = 0;
+    for (;;) {
+        const size_t comma = text.find(',', begin);
+        const std::string word =
+            text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
+        if (word == "phases") {
+            k.phases = true;
+        } else if (word == "days") {
+            k.lunarDays = true;
+        } else if (word == "signs") {
+            k.signs = true;
+        } else if (word == "notes") {
+            k.notes = true;
+        } else {
+            return std::nullopt;
+        }
+        if (comma == std::string::npos) {
+            return k;
+        }
+        begin = comma + 1;
+    }
+}
+
+std::string EventSummary(const core::MoonEvent& e) {
+    switch (e.kind) {
+        case core::MoonEventKind::NewMoon:
+            return "Новолуние";
+        case core::MoonEventKind::FullMoon:
+            return "Полнолуние";
+        case core::MoonEventKind::LunarDay:
+            return core::LunarDayName(e.value);
+        case core::MoonEventKind::Sign:
+            return core::MoonInSignText(e.value);
+    }
+    return {};
+}
+
+std::optional<std::string> WriteCalendar(const CalendarRequest& request,
+                                         const core::ZoneSource& zone,
+                                         const std::vector<CalendarNote>& notes,
+                                         const CalendarProgress& progress) {
+    Writer writer;
+    std::string out;
+    writer.Begin(out);
+
+    const core::CivilTime first = core::CivilFromSerial(request.fromDate);
+    const core::CivilTime last = core::CivilFromSerial(request.toDate);
+    if (request.kinds.notes) {
+        const auto key = [](int y, int m, int d) { return (y * 100 + m) * 100 + d; };
+        const int lo = key(first.year, first.month, first.day);
+        const int hi = key(last.year, last.month, last.day);
+        for (const CalendarNote& n : notes) {
+            const int k = key(n.year, n.month, n.day);
+            if (k >= lo && k <= hi && !n.text.empty()) {
+                writer.Note(n, out);
+            }
+        }
+    }
+
+    const core::MoonEventKinds kinds{request.kinds.phases, request.kinds.lunarDays,
+                                     request.kinds.signs};
+    if (kinds.phases || kinds.lunarDays || kinds.signs) {
+        const core::TimeConverter conv(zone);
+        const double from = core::LinearTime(conv.LocalToUT(request.fromDate));
+        const double to = core::LinearTime(
+            conv.LocalToUT(core::SerialFromCivil(last.year, last.month, last.day + 1)));
+        for (double a = from; a < to;) {
+            const double b = std::min(a + kChunkDays, to);
+            for (const core::MoonEvent& e : core::MoonEventsBetween(
+                     core::SerialFromLinear(a), core::SerialFromLinear(b), kinds)) {
+                writer.Event(e, out);
+            }
+            a = b;
+            if (progress && !progress((a - from) / (to - from))) {
+                return std::nullopt;
+            }
+        }
+    }
+    writer.End(out);
+    return out;
+}
+
+}  // namespace noctiva::tools

@@ -1,0 +1,65 @@
+#pragma once
+// The Moon in the user's own calendar: new and full moons, the start of
+// every lunar day, every entry of the Moon into a sign and the user's notes
+// as an iCalendar file (RFC 5545), written with libical. Used by the
+// command-line tool and by the window's export alike.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Spans.h"
+#include "core/TimeBase.h"
+
+namespace noctiva::tools {
+
+// What the calendar holds; all four by default.
+struct CalendarKinds {
+    bool phases = true;     // new and full moons
+    bool lunarDays = true;  // "5-й лунный день" at the start of each
+    bool signs = true;      // "Луна в Водолее" at each entry
+    bool notes = true;      // the notes, as all-day events
+    bool any() const { return phases || lunarDays || signs || notes; }
+};
+
+// "phases,days,signs,notes" in any order and choice, at least one; nothing
+// for an empty list, an empty item or an unknown word.
+std::optional<CalendarKinds> ParseCalendarKinds(const std::string& text);
+
+// A note of one local date; text in UTF-8, line breaks CR LF or LF.
+struct CalendarNote {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    std::string text;
+};
+
+// Local dates from `fromDate` to `toDate`, both included (serials at 00:00).
+struct CalendarRequest {
+    core::DateSerial fromDate = 0;
+    core::DateSerial toDate = 0;
+    CalendarKinds kinds;
+};
+
+// Told the share done (0 to 1) between chunks of the work; returning false
+// stops the export.
+using CalendarProgress = std::function<bool(double done)>;
+
+// The instants in UTC; each event has a UID made of its kind and its
+// instant (a note's of its date), so that a calendar that imports the file
+// again updates its events instead of adding them twice. A note's line
+// breaks become LF, the line break of iCalendar text. Notes outside the
+// dates are left out. Nothing when `progress` stopped the export. The local
+// dates are read in `zone`; no host hook is called, so it may run on a
+// worker thread.
+std::optional<std::string> WriteCalendar(const CalendarRequest& request,
+                                         const core::ZoneSource& zone,
+                                         const std::vector<CalendarNote>& notes,
+                                         const CalendarProgress& progress = {});
+
+// The summary of a moon event: "Новолуние", "Полнолуние", "5-й лунный день",
+// "Луна в Водолее".
+std::string EventSummary(const core::MoonEvent& e);
+
+}  // namespace noctiva::tools

@@ -3,9 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTemporaryFile>
+#include <cstdio>
 
 #include "descriptions/Packages.h"
 
@@ -20,15 +21,19 @@ bool WritePageFile(const QString& path, const QByteArray& bytes) {
     if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath())) {
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // The page is a scratch copy, composed anew at every report and deleted at
+    // exit: it is replaced whole (a temporary file renamed over it) but not
+    // synced to the disk, which would cost a disk flush per day stepped through.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(path).constData()) != 0) {
         return false;
     }
-    return file.commit();
+    file.setAutoRemove(false);
+    return true;
 }
 
 QString DecodeCp1251(const QByteArray& bytes) {

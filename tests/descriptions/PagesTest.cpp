@@ -3,7 +3,9 @@
 // page, the offline views.
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -129,6 +131,13 @@ class PagesTest : public QObject {
         QVERIFY(
             page.ShowHtml(later, FontSizeOf(1), QStringLiteral("/proc/none/Current_page.html")));
         QVERIFY(page.view()->toPlainText().contains(QStringLiteral("08.06.2009 12:00:00")));
+
+        // The next report replaces the page whole and leaves no temporary file beside it.
+        QVERIFY(page.ShowHtml(later, FontSizeOf(3), pagePath));
+        QVERIFY(testing::ReadBytes(pagePath.toStdString()).find("08.06.2009 12:00:00") !=
+                std::string::npos);
+        QCOMPARE(QDir(QFileInfo(pagePath).absolutePath()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("Current_page.html")});
 
         // The hidden package is listed but cannot be shown; nor a vanished one.
         page.categoryList()->setCurrentIndex(0);

@@ -215,9 +215,12 @@ std::string DayChangesText(int year, int month, int day, const TimeConverter& co
         const CivilTime c = CivilFromSerial(conv.UTToLocal(e.ut));
         char hhmm[8];
         std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", c.hour, c.minute);
-        text +=
-            (text.empty() ? "" : "\n") + std::string(hhmm) + " — " +
-            (e.kind == MoonEventKind::LunarDay ? LunarDayName(e.value) : MoonInSignText(e.value));
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += hhmm;
+        text += " — ";
+        text += e.kind == MoonEventKind::LunarDay ? LunarDayName(e.value) : MoonInSignText(e.value);
     }
     return text;
 }

@@ -5,19 +5,21 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "app/CommandWidget.h"
 #include "app/Navigation.h"
 #include "app/SchemeColors.h"
 #include "app/Selection.h"
-#include "app/Twips.h"
 #include "app/daycell/Day.h"
 #include "core/Pump.h"
 #include "core/Report.h"
 #include "core/Zodiac.h"
 #include "pictures.h"
 #include "platform/Fonts.h"
+#include "platform/Twips.h"
 
 namespace noctiva::app {
+
+using platform::Twips;
+using platform::TwipsToPixels;
 
 const std::array<const char*, 12> kLegendTexts = {
     "Овен (Луна восходящая / Дни тепла)",     "Телец (Луна восходящая / Дни холода)",
@@ -81,12 +83,16 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
     header->setPalette(hp);
     header->setMouseTracking(true);
     header->installEventFilter(this);
-    Image14 = PictureCommand(header, QStringLiteral("arrow_prev"), Twips(675, 105, 360, 360).size(),
-                             QStringLiteral("Предыдущий месяц"));
+    Image14 = platform::PictureCommand(
+        header, pictures::pixmap(u"arrow_prev", Twips(675, 105, 360, 360).size()),
+        Twips(675, 105, 360, 360).size(), QStringLiteral("Предыдущий месяц"));
     Image14->move(Twips(675, 105, 360, 360).topLeft());
-    Image13 = PictureCommand(header, QStringLiteral("arrow_next"),
-                             Twips(4410, 105, 360, 360).size(), QStringLiteral("Следующий месяц"));
+    Image13 = platform::PictureCommand(
+        header, pictures::pixmap(u"arrow_next", Twips(4410, 105, 360, 360).size()),
+        Twips(4410, 105, 360, 360).size(), QStringLiteral("Следующий месяц"));
     Image13->move(Twips(4410, 105, 360, 360).topLeft());
+    Image13->setObjectName(QStringLiteral("Image13"));
+    Image14->setObjectName(QStringLiteral("Image14"));
     QObject::connect(Image13, &CommandWidget::clicked, this, [this] { StepMonth(+1); });
     QObject::connect(Image14, &CommandWidget::clicked, this, [this] { StepMonth(-1); });
     for (CommandWidget* arrow : {Image13, Image14}) {

@@ -8,8 +8,8 @@
 #include <array>
 #include <functional>
 
-#include "app/CommandWidget.h"
 #include "core/TimeBase.h"
+#include "platform/CommandWidget.h"
 
 class QFrame;
 class QLabel;
@@ -20,6 +20,7 @@ namespace noctiva::app {
 class Day;
 class Selection;
 struct SchemeColors;
+using platform::CommandWidget;
 
 // Legend texts, Aries to Pisces. Rising and falling follow the day report:
 // the Moon rises from Capricorn to Gemini and falls from Cancer to Sagittarius.

@@ -14,13 +14,11 @@
 #include <algorithm>
 
 #include "app/CalendarPage.h"
-#include "app/CommandWidget.h"
 #include "app/DayReportController.h"
 #include "app/HoverFrames.h"
 #include "app/Navigation.h"
 #include "app/PageSwitch.h"
 #include "app/Selection.h"
-#include "app/Twips.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowSettings.h"
 #include "app/daycell/Day.h"
@@ -31,11 +29,17 @@
 #include "notes/BalloonController.h"
 #include "notes/NoteStore.h"
 #include "pictures.h"
+#include "platform/CommandWidget.h"
 #include "platform/Fonts.h"
 #include "platform/SettingsStore.h"
+#include "platform/Twips.h"
 #include "search/SearchPanel.h"
 
 namespace noctiva::app {
+
+using platform::PixelsToTwips;
+using platform::Twips;
+using platform::TwipsToPixels;
 
 namespace {
 
@@ -132,9 +136,10 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
 Form1::~Form1() = default;
 
 void Form1::BuildTopBar() {
-    Image20 = PictureCommand(this, QStringLiteral("arrow_prev"), QSize(24, 24),
-                             QStringLiteral("Предыдущий день"));
+    Image20 = platform::PictureCommand(this, pictures::pixmap(u"arrow_prev", QSize(24, 24)),
+                                       QSize(24, 24), QStringLiteral("Предыдущий день"));
     Image20->move(8, 7);
+    Image20->setObjectName(QStringLiteral("Image20"));
     DTPicker1 = new DatePicker(QStringLiteral("dd"), this);
     DTPicker1->setGeometry(36, 7, 48, 24);
     DTPicker2 = new MonthPicker(this);
@@ -143,21 +148,23 @@ void Form1::BuildTopBar() {
     DTPicker3->setGeometry(200, 7, 64, 24);
     DTPicker4 = new DatePicker(QStringLiteral("HH : mm"), this);
     DTPicker4->setGeometry(266, 7, 76, 24);
-    Image21 = PictureCommand(this, QStringLiteral("arrow_next"), QSize(24, 24),
-                             QStringLiteral("Следующий день"));
+    Image21 = platform::PictureCommand(this, pictures::pixmap(u"arrow_next", QSize(24, 24)),
+                                       QSize(24, 24), QStringLiteral("Следующий день"));
     Image21->move(346, 7);
     Image21->setObjectName(QStringLiteral("Image21"));
     for (DatePicker* p : {DTPicker1, static_cast<DatePicker*>(DTPicker2), DTPicker3, DTPicker4}) {
         p->setFont(platform::UiFont(9));
         p->installEventFilter(this);
     }
-    Label17 = CommandLabel(this, QStringLiteral("nav_today"), QStringLiteral("Сейчас"),
-                           QRect(384, 8, 86, 22), 9);
+    Label17 = platform::CommandLabel(this, pictures::pixmap(u"nav_today", QSize(16, 16)),
+                                     QStringLiteral("Сейчас"), QRect(384, 8, 86, 22), 9);
     Label17->setObjectName(QStringLiteral("Label17"));
-    Label20 = CommandLabel(this, QStringLiteral("app_icon"), QStringLiteral("Настройки ▾"),
-                           QRect(TwipsToPixels(7155), 8, 108, 22), 9);
-    Label18 = CommandLabel(this, QStringLiteral("tab_about"), QStringLiteral("О программе"),
-                           QRect(TwipsToPixels(7155) + 114, 8, 124, 22), 9);
+    Label20 = platform::CommandLabel(this, pictures::pixmap(u"app_icon", QSize(16, 16)),
+                                     QStringLiteral("Настройки ▾"),
+                                     QRect(TwipsToPixels(7155), 8, 108, 22), 9);
+    Label18 = platform::CommandLabel(this, pictures::pixmap(u"tab_about", QSize(16, 16)),
+                                     QStringLiteral("О программе"),
+                                     QRect(TwipsToPixels(7155) + 114, 8, 124, 22), 9);
     for (CommandWidget* w : {Image20, Image21, Label17, Label18, Label20}) {
         // The window's own surface below would hide the frame again.
         QObject::connect(w, &CommandWidget::hovered, this,
@@ -193,19 +200,12 @@ void Form1::BuildTabsAndPages() {
         tabs[static_cast<size_t>(i)].hit = Label25[i];
         QObject::connect(Label25[i], &CommandWidget::clicked, this,
                          [this, i] { pages_->SwitchPage(i); });
-        auto* layout = new QHBoxLayout(Label25[i]);
-        layout->setContentsMargins(8, 2, 8, 2);
-        auto* icon = new QLabel(Label25[i]);  // Image12
-        icon->setPixmap(pictures::pixmap(icons[i], QSize(18, 18)));
-        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* caption = new QLabel(captions[i], Label25[i]);  // Label15
-        caption->setFont(platform::UiFont(9, true));
-        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layout->addWidget(icon);
-        layout->addWidget(caption, 1);
+        // Image12 and Label15, the style's spacing between them.
+        Label25[i]->setContent(pictures::pixmap(icons[i], QSize(18, 18)), captions[i],
+                               platform::UiFont(9, true), QMargins(8, 2, 8, 2), -1);
         // As wide as its caption needs in the font at hand, never narrower
         // than the designed 120 pixels.
-        const int width = std::max(kTabWidth, layout->sizeHint().width());
+        const int width = std::max(kTabWidth, Label25[i]->layout()->sizeHint().width());
         shape->setGeometry(tabLeft, TwipsToPixels(585), width, kTabHeight);
         Label25[i]->setGeometry(0, 0, width, kTabHeight);
         tabLeft += width + 4;

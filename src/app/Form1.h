@@ -31,6 +31,10 @@ class BalloonController;
 class NoteStore;
 }  // namespace noctiva::notes
 
+namespace noctiva::platform {
+class CommandWidget;
+}
+
 namespace noctiva::search {
 class SearchPanel;
 }
@@ -38,13 +42,13 @@ class SearchPanel;
 namespace noctiva::app {
 
 class CalendarPage;
-class CommandWidget;
 class DayReportController;
 class DayReportPanel;
 class HoverFrames;
 class Navigation;
 class PageSwitch;
 class Selection;
+using platform::CommandWidget;
 
 class Form1 : public QWidget {
     Q_OBJECT

@@ -6,7 +6,6 @@
 #include <QTimer>
 
 #include "app/CalendarPage.h"
-#include "app/CommandWidget.h"
 #include "app/DayReportController.h"
 #include "app/Form1.h"
 #include "app/HoverFrames.h"
@@ -18,6 +17,7 @@
 #include "notes/FormDesc.h"
 #include "notes/NoteStore.h"
 #include "pictures.h"
+#include "platform/CommandWidget.h"
 #include "platform/Fonts.h"
 
 namespace noctiva::app {
@@ -60,10 +60,14 @@ void Form1::AttachNotes() {
 
     QWidget* panel = calendar_->commandsPanel();
     const QRect row(6, 26, panel->width() - 12, 24);
-    Label58 = CommandLabel(panel, QStringLiteral("note_add"),
-                           QStringLiteral("Добавить или изменить заметку"), row, 8.25);
-    Label67 = CommandLabel(panel, QStringLiteral("note_delete"), QStringLiteral("Удалить заметку"),
-                           row.translated(0, 26), 8.25);
+    // Both act on release, as buttons do.
+    constexpr auto kOnRelease = CommandWidget::Trigger::Release;
+    Label58 = platform::CommandLabel(panel, pictures::pixmap(u"note_add", QSize(16, 16)),
+                                     QStringLiteral("Добавить или изменить заметку"), row, 8.25,
+                                     kOnRelease);
+    Label67 = platform::CommandLabel(panel, pictures::pixmap(u"note_delete", QSize(16, 16)),
+                                     QStringLiteral("Удалить заметку"), row.translated(0, 26), 8.25,
+                                     kOnRelease);
     Label67->setObjectName(QStringLiteral("Label67"));
     Label67->setEnabled(false);
     for (CommandWidget* command : {Label58, Label67}) {

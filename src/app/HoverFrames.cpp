@@ -1,8 +1,10 @@
 #include "app/HoverFrames.h"
 
-#include "app/Twips.h"
+#include "platform/Twips.h"
 
 namespace noctiva::app {
+
+using platform::TwipsToPixels;
 
 HoverFrames::HoverFrames(QWidget* window, QWidget* calendarPage, const SchemeColors& scheme) {
     for (size_t i = 0; i < Shape4.size(); ++i) {

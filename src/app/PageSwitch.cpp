@@ -3,9 +3,11 @@
 #include <QFrame>
 #include <QString>
 
-#include "app/Twips.h"
+#include "platform/Twips.h"
 
 namespace noctiva::app {
+
+using platform::TwipsToPixels;
 
 PageSwitch::PageSwitch(const std::array<Tab, 2>& tabs, const std::array<QWidget*, 3>& pages,
                        const SchemeColors& scheme, QObject* parent)

@@ -5,10 +5,12 @@
 #include <QScreen>
 #include <QSvgRenderer>
 
-#include "app/Twips.h"
 #include "platform/Fonts.h"
+#include "platform/Twips.h"
 
 namespace noctiva::app {
+
+using platform::TwipsToPixelsRounded;
 
 Splash::Splash(QWidget* parent)
     : QWidget(parent,

@@ -2,9 +2,11 @@
 
 #include <QRegion>
 
-#include "app/Twips.h"
+#include "platform/Twips.h"
 
 namespace noctiva::app {
+
+using platform::TwipsToPixels;
 
 QPoint CentredWindowPosition(QSize frame, const QRect& screen) {
     return {screen.x() + screen.width() / 2 - frame.width() / 2,

@@ -6,19 +6,16 @@
 #include "descriptions/OfflineBrowser.h"
 #include "descriptions/PageFile.h"
 #include "descriptions/PageText.h"
+#include "platform/Twips.h"
 
 namespace noctiva::descriptions {
-
-namespace {
-constexpr int kTwips = 15;
-}
 
 AboutPage::AboutPage(QWidget* page, QString templatePath, QString version)
     : QWidget(page), templatePath_(std::move(templatePath)), version_(std::move(version)) {
     setGeometry(page->rect());
     WebBrowser2 = new OfflineBrowser(this);
     Command2 = new QPushButton(QStringLiteral("Ok"), this);
-    Command2->setGeometry(3285 / kTwips, 6345 / kTwips, 1590 / kTwips, 330 / kTwips);
+    Command2->setGeometry(platform::Twips(3285, 6345, 1590, 330));
     WebBrowser2->setGeometry(4, 4, width() - 8, Command2->y() - 10);
     QObject::connect(Command2, &QPushButton::clicked, this, &AboutPage::returnRequested);
 }

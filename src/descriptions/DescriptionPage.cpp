@@ -12,20 +12,17 @@
 #include "descriptions/OfflineBrowser.h"
 #include "descriptions/PageFile.h"
 #include "pictures.h"
+#include "platform/CommandWidget.h"
 
 namespace noctiva::descriptions {
 
 namespace {
 
-QLabel* Arrow(QWidget* parent, const QString& picture, const QString& tip) {
-    auto* label = new QLabel(parent);
-    label->setPixmap(pictures::pixmap(picture, QSize(20, 20)));
-    label->setFixedSize(22, 22);
-    label->setAlignment(Qt::AlignCenter);
-    label->setToolTip(tip);
-    label->setCursor(Qt::PointingHandCursor);
-    label->setMouseTracking(true);
-    return label;
+platform::CommandWidget* Arrow(QWidget* parent, QStringView picture, const QString& tip) {
+    auto* arrow = platform::PictureCommand(parent, pictures::pixmap(picture, QSize(20, 20)),
+                                           QSize(22, 22), tip);
+    arrow->setAlignment(Qt::AlignCenter);
+    return arrow;
 }
 
 }  // namespace
@@ -39,11 +36,11 @@ DescriptionPage::DescriptionPage(QWidget* page) : QWidget(page) {
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(4, 0, 4, 0);
     barLayout->setSpacing(6);
-    Image6 = Arrow(bar, QStringLiteral("arrow_prev"), QStringLiteral("Предыдущая категория"));
+    Image6 = Arrow(bar, u"arrow_prev", QStringLiteral("Предыдущая категория"));
     Combo7 = new QComboBox(bar);
     Combo7->setEditable(false);
     Combo7->setMinimumWidth(220);
-    Image5 = Arrow(bar, QStringLiteral("arrow_next"), QStringLiteral("Следующая категория"));
+    Image5 = Arrow(bar, u"arrow_next", QStringLiteral("Следующая категория"));
     barLayout->addStretch(1);
     barLayout->addWidget(Image6);
     barLayout->addWidget(Combo7);
@@ -52,8 +49,14 @@ DescriptionPage::DescriptionPage(QWidget* page) : QWidget(page) {
     WebBrowser1 = new OfflineBrowser(this);
     layout->addWidget(bar);
     layout->addWidget(WebBrowser1, 1);
-    for (QLabel* arrow : {Image5, Image6}) {
-        arrow->installEventFilter(this);
+    QObject::connect(Image5, &platform::CommandWidget::clicked, this,
+                     &DescriptionPage::NextCategory);
+    QObject::connect(Image6, &platform::CommandWidget::clicked, this,
+                     &DescriptionPage::PreviousCategory);
+    for (platform::CommandWidget* arrow : {Image5, Image6}) {
+        QObject::connect(arrow, &platform::CommandWidget::hovered, this,
+                         &DescriptionPage::arrowHovered);
+        arrow->installEventFilter(this);  // the pointer leaving it
     }
     QObject::connect(Combo7, &QComboBox::currentIndexChanged, this,
                      &DescriptionPage::CategoryClicked);
@@ -137,20 +140,8 @@ bool DescriptionPage::ShowHtml(const core::DayReport& report, FontSizeChoice siz
 }
 
 bool DescriptionPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Image5 || watched == Image6) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            if (watched == Image5) {
-                NextCategory();
-            } else {
-                PreviousCategory();
-            }
-            return true;
-        }
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-            emit arrowHovered(static_cast<QWidget*>(watched));
-        } else if (event->type() == QEvent::Leave) {
-            emit hoverLeft();
-        }
+    if ((watched == Image5 || watched == Image6) && event->type() == QEvent::Leave) {
+        emit hoverLeft();
     }
     return QWidget::eventFilter(watched, event);
 }

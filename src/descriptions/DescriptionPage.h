@@ -9,6 +9,7 @@
 
 #include "descriptions/Packages.h"
 #include "descriptions/PageText.h"
+#include "platform/CommandWidget.h"
 
 class QComboBox;
 class QLabel;
@@ -67,9 +68,9 @@ class DescriptionPage : public QWidget {
   private:
     void CategoryClicked(int index);
 
-    QLabel* Image6 = nullptr;     // previous category
-    QComboBox* Combo7 = nullptr;  // the categories
-    QLabel* Image5 = nullptr;     // next category
+    platform::CommandWidget* Image6 = nullptr;  // previous category
+    QComboBox* Combo7 = nullptr;                // the categories
+    platform::CommandWidget* Image5 = nullptr;  // next category
     OfflineBrowser* WebBrowser1 = nullptr;
     std::vector<Package> packages_;
     QString PackagePath;

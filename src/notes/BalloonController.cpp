@@ -8,17 +8,19 @@
 
 #include "notes/Balloon.h"
 #include "notes/NoteStore.h"
+#include "platform/Twips.h"
 
 namespace noctiva::notes {
 
 namespace {
 
-// Offsets from the main window's client corner, in pixels (400 and 500
-// twips; 2760 and 2090 twips for the hover balloon).
-constexpr double kNoteDx = 400.0 / 15.0;
-constexpr double kNoteDy = 500.0 / 15.0;
-constexpr double kHoverDx = 184.0;
-constexpr double kHoverDy = 2090.0 / 15.0;
+// Offsets from the main window's client corner, in pixels with their
+// fraction: the note balloon 400 and 500 twips, the hover balloon 2760 and
+// 2090 twips from the hovered cell.
+constexpr double kNoteDx = platform::TwipsToFractionalPixels(400);
+constexpr double kNoteDy = platform::TwipsToFractionalPixels(500);
+constexpr double kHoverDx = platform::TwipsToFractionalPixels(2760);
+constexpr double kHoverDy = platform::TwipsToFractionalPixels(2090);
 
 int roundPixel(double v) {
     return static_cast<int>(std::nearbyint(v));

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "platform/CommandWidget.h"
 #include "platform/Fonts.h"
 
 namespace noctiva::notes {
@@ -92,66 +93,35 @@ void drawIcon(QPainter& p, Icon icon, const QRectF& r) {
     }
 }
 
-// A command of the editor: an icon and a caption under one click area.
-class CommandArea : public QWidget {
-    static constexpr int kCaptionLeft = 19;
+// The editor's commands: the icon at 1, 1 and the caption from 19 pixels on,
+// acting on release as buttons do.
+constexpr int kCaptionLeft = 19;
 
-  public:
-    CommandArea(QWidget* parent, Icon icon, QString caption, std::function<void()> onClick,
-                std::function<void(QWidget*)> onHover)
-        : QWidget(parent),
-          icon_(icon),
-          caption_(std::move(caption)),
-          onClick_(std::move(onClick)),
-          onHover_(std::move(onHover)) {
-        setCursor(Qt::PointingHandCursor);
-        setAccessibleName(caption_.trimmed());
+platform::CommandWidget* EditorCommand(QWidget* parent, Icon icon, const QString& caption,
+                                       const char* name) {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        drawIcon(p, icon, QRectF(0, 0, 16, 16));
     }
+    auto* command = new platform::CommandWidget(parent, platform::CommandWidget::Trigger::Release);
+    command->setObjectName(QLatin1String(name));
+    command->setContent(picture, caption, parent->font(), QMargins(1, 0, 0, 0),
+                        kCaptionLeft - 1 - 16);
+    return command;
+}
 
-    QString caption() const { return caption_; }
-
-    // Takes the designed click area, widened to the left when the caption
-    // needs more room in the interface font.
-    void place(const QRect& designed) {
-        const int needed = kCaptionLeft + QFontMetrics(font()).horizontalAdvance(caption_) + 2;
-        const int width = std::max(designed.width(), needed);
-        setGeometry(designed.x() + designed.width() - width, designed.y(), width,
-                    designed.height());
-    }
-    void click() { onClick_(); }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        drawIcon(p, icon_, QRectF(1, 1, 16, 16));
-        p.setPen(palette().color(QPalette::WindowText));
-        p.setFont(font());
-        p.drawText(QRect(kCaptionLeft, 0, width() - kCaptionLeft, height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, caption_);
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        pressed_ = e->button() == Qt::LeftButton;
-        e->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        const bool click =
-            pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-        pressed_ = false;
-        e->accept();
-        if (click) {
-            onClick_();
-        }
-    }
-    void enterEvent(QEnterEvent*) override { onHover_(this); }
-    void leaveEvent(QEvent*) override { onHover_(nullptr); }
-
-  private:
-    Icon icon_;
-    QString caption_;
-    std::function<void()> onClick_;
-    std::function<void(QWidget*)> onHover_;
-    bool pressed_ = false;
-};
+// Takes the designed click area, widened to the left when the caption needs
+// more room in the editor's font.
+void PlaceCommand(platform::CommandWidget* command, const QRect& designed) {
+    const QLabel* caption = command->captionLabel();
+    const int needed =
+        kCaptionLeft + QFontMetrics(caption->font()).horizontalAdvance(caption->text()) + 2;
+    const int width = std::max(designed.width(), needed);
+    command->setGeometry(designed.x() + designed.width() - width, designed.y(), width,
+                         designed.height());
+}
 
 // The text box shows line breaks as "\n"; the store keeps CR LF.
 QString shownText(const QString& stored) {
@@ -208,19 +178,20 @@ FormDesc::FormDesc(QWidget* mainWindow, NoteStore& store, DateSerial selected,
     text2_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text2_->installEventFilter(this);
 
-    const auto hover = [this](QWidget* w) { highlight(w); };
-    auto* clear = new CommandArea(
-        this, Icon::Clear, QStringLiteral("Очистить"), [this] { clearText(); }, hover);
-    clear->setObjectName(QStringLiteral("Label4"));
-    clear->place(QRect(224, 100, 70, 18));
-    auto* okArea = new CommandArea(
-        this, Icon::Ok, QStringLiteral(" Ok"), [this] { ok(); }, hover);
-    okArea->setObjectName(QStringLiteral("Label18"));
-    okArea->place(QRect(182, 133, 38, 18));
-    auto* cancelArea = new CommandArea(
-        this, Icon::Cancel, QStringLiteral(" Отмена"), [this] { cancel(); }, hover);
-    cancelArea->setObjectName(QStringLiteral("Label1"));
-    cancelArea->place(QRect(237, 133, 62, 18));
+    auto* clear = EditorCommand(this, Icon::Clear, QStringLiteral("Очистить"), "Label4");
+    PlaceCommand(clear, QRect(224, 100, 70, 18));
+    auto* okArea = EditorCommand(this, Icon::Ok, QStringLiteral(" Ok"), "Label18");
+    PlaceCommand(okArea, QRect(182, 133, 38, 18));
+    auto* cancelArea = EditorCommand(this, Icon::Cancel, QStringLiteral(" Отмена"), "Label1");
+    PlaceCommand(cancelArea, QRect(237, 133, 62, 18));
+    QObject::connect(clear, &platform::CommandWidget::clicked, this, &FormDesc::clearText);
+    QObject::connect(okArea, &platform::CommandWidget::clicked, this, &FormDesc::ok);
+    QObject::connect(cancelArea, &platform::CommandWidget::clicked, this, &FormDesc::cancel);
+    for (platform::CommandWidget* command : {clear, okArea, cancelArea}) {
+        QObject::connect(command, &platform::CommandWidget::hovered, this, &FormDesc::highlight);
+    }
+    // The pointer over the editor's background takes the hover frame away.
+    setMouseTracking(true);
 
     error_ = new QLabel(this);
     error_->setObjectName(QStringLiteral("ErrorLabel"));
@@ -305,6 +276,11 @@ void FormDesc::place() {
 void FormDesc::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     place();
+}
+
+void FormDesc::mouseMoveEvent(QMouseEvent* event) {
+    highlight(nullptr);
+    QDialog::mouseMoveEvent(event);
 }
 
 void FormDesc::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "pictures.h"
+#include "platform/Twips.h"
 
 namespace noctiva::search {
 
@@ -10,7 +11,7 @@ namespace {
 
 // The block restarts once its left edge reaches 113 1/3 pixels (1700 twips):
 // from 0 it stands at 6 ... 108, from 2 at 2, 8 ... 110, so a sweep is 19 ticks.
-constexpr double kRestartAt = 1700.0 / 15.0;
+constexpr double kRestartAt = platform::TwipsToFractionalPixels(1700);
 
 // Paints the strip's image; nothing else is drawn on it.
 class StripSurface : public QWidget {

@@ -12,6 +12,7 @@
 #include "core/Pump.h"
 #include "core/Report.h"
 #include "pictures.h"
+#include "platform/CommandWidget.h"
 #include "platform/Fonts.h"
 #include "search/Process.h"
 
@@ -113,14 +114,13 @@ void SearchPanel::Build(QWidget* container) {
     Image18->setPixmap(pictures::pixmap(u"search_start", QSize(16, 16)));
     Label71 = new QLabel(kStartCaption, container);
     place(Label71, 429, 220, 125, 14);  // room for the caption in any interface font
-    Label70 = new QLabel(container);
+    Label70 = new platform::CommandWidget(container, platform::CommandWidget::Trigger::Release);
     place(Label70, 404, 218, 98, 18);
     Label70->setFont(platform::UiFont(9.75, true));
     QPalette red = Label70->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     Label70->setPalette(red);
     Label70->setIndent(3);
-    Label70->setCursor(Qt::PointingHandCursor);
 
     Process1 = new Process(container);
     Process1->move(401 - origin.x(), 241 - origin.y());
@@ -135,16 +135,24 @@ void SearchPanel::Build(QWidget* container) {
     List1->setUniformItemSizes(true);
     List1->hide();
 
-    Image19 = new QLabel(container);
+    Image19 = platform::PictureCommand(container, pictures::pixmap(u"search_go", QSize(16, 16)),
+                                       QSize(16, 16), QStringLiteral("Перейти к дате"),
+                                       platform::CommandWidget::Trigger::Release);
     place(Image19, 536, 262, 16, 16);
-    Image19->setPixmap(pictures::pixmap(u"search_go", QSize(16, 16)));
-    Image19->setToolTip(QStringLiteral("Перейти к дате"));
-    Image19->setCursor(Qt::PointingHandCursor);
     Image19->hide();
 
-    for (QLabel* command : {Label70, Image19}) {
-        command->setMouseTracking(true);
-        command->installEventFilter(this);
+    QObject::connect(Label70, &platform::CommandWidget::clicked, this, [this] { Label70Click(); });
+    QObject::connect(Image19, &platform::CommandWidget::clicked, this, [this] { Image19Click(); });
+    for (platform::CommandWidget* command : {Label70, Image19}) {
+        // The page below would hide the frame again.
+        QObject::connect(command, &platform::CommandWidget::hovered, this, [this](QWidget* w) {
+            host_.showCur(w);
+            if (w == Label70) {
+                // The frame goes behind the icon and the caption too.
+                Image18->stackUnder(Label70);
+                Label71->stackUnder(Label70);
+            }
+        });
     }
     QObject::connect(Combo2, &QComboBox::currentIndexChanged, this, [this] { ModeChosen(); });
 }
@@ -288,30 +296,6 @@ void SearchPanel::Image19Click() {
         return;
     }
     host_.goToDateText(item->text().right(kEntryTailLength).trimmed());
-}
-
-bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::MouseMove || type == QEvent::Enter) {
-        auto* command = static_cast<QWidget*>(watched);
-        host_.showCur(command);
-        if (watched == Label70) {
-            // The frame goes behind the icon and the caption too.
-            Image18->stackUnder(Label70);
-            Label71->stackUnder(Label70);
-        }
-        event->accept();
-        return true;  // the page below would hide the frame again
-    }
-    if (type == QEvent::MouseButtonPress) {
-        if (watched == Label70) {
-            Label70Click();
-        } else {
-            Image19Click();
-        }
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace noctiva::search

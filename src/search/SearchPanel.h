@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "core/TimeBase.h"
+#include "platform/CommandWidget.h"
 
 class QComboBox;
 class QLabel;
@@ -79,9 +80,6 @@ class SearchPanel : public QObject {
     QListWidget* found() const { return List1; }
     QLabel* goTo() const { return Image19; }
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void Build(QWidget* container);
     void StopBranch();
@@ -98,13 +96,14 @@ class SearchPanel : public QObject {
     QComboBox* Combo3 = nullptr;  // lunar day, or the first of a range: "0" to "31"
     QComboBox* Combo4 = nullptr;  // last lunar day of a range: "0" to "31"
     QLabel* Label77 = nullptr;  // "Луна в зодиаке:" above the sign list in modes 2 and 3
-    QComboBox* Combo1 = nullptr;   // the sign, Aries to Pisces, as zodiac glyphs
-    QLabel* Image18 = nullptr;     // icon of the start and stop command
-    QLabel* Label71 = nullptr;     // "Начать поиск" or "Остановить"
-    QLabel* Label70 = nullptr;     // the command's hit area: "" idle, "X" while searching
+    QComboBox* Combo1 = nullptr;  // the sign, Aries to Pisces, as zodiac glyphs
+    QLabel* Image18 = nullptr;    // icon of the start and stop command
+    QLabel* Label71 = nullptr;    // "Начать поиск" or "Остановить"
+    platform::CommandWidget* Label70 =
+        nullptr;                   // the command's hit area: "" idle, "X" while searching
     Process* Process1 = nullptr;   // the progress strip, shown while searching
     QListWidget* List1 = nullptr;  // the dates found
-    QLabel* Image19 = nullptr;     // "Перейти к дате": go to the selected entry
+    platform::CommandWidget* Image19 = nullptr;  // "Перейти к дате": go to the selected entry
 };
 
 }  // namespace noctiva::search

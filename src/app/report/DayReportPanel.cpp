@@ -9,12 +9,14 @@
 
 #include <cmath>
 
-#include "app/Twips.h"
 #include "app/report/ShadowLabel.h"
 #include "pictures.h"
 #include "platform/Fonts.h"
+#include "platform/Twips.h"
 
 namespace noctiva::app {
+
+using platform::TwipsToPixelsRounded;
 
 namespace {
 

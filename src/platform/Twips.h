@@ -1,10 +1,10 @@
 #pragma once
-// The window layout is designed in twips: 1440 per inch, 15 per pixel at 96 dpi.
+// The window layouts are designed in twips: 1440 per inch, 15 per pixel at 96 dpi.
 
 #include <QRect>
 #include <cmath>
 
-namespace noctiva::app {
+namespace noctiva::platform {
 
 inline constexpr int kTwipsPerPixel = 15;
 
@@ -22,6 +22,12 @@ inline int TwipsToPixelsRounded(double twips) {
     return static_cast<int>(std::lround(twips / kTwipsPerPixel));
 }
 
+// Twips to pixels with the fraction kept (400 twips are 26 2/3 pixels), for
+// positions that are summed before they are rounded once.
+constexpr double TwipsToFractionalPixels(double twips) {
+    return twips / kTwipsPerPixel;
+}
+
 constexpr int PixelsToTwips(int pixels) {
     return pixels * kTwipsPerPixel;
 }
@@ -32,4 +38,4 @@ constexpr QRect Twips(int left, int top, int width, int height) {
                  TwipsToPixels(height));
 }
 
-}  // namespace noctiva::app
+}  // namespace noctiva::platform

@@ -9,3 +9,31 @@ start_xvfb() {
   [ -s "$work/xvfb.display" ] || { echo "Xvfb did not start"; exit 1; }
   export DISPLAY=":$(head -n 1 "$work/xvfb.display")" QT_QPA_PLATFORM=xcb
 }
+
+# start_openbox runs openbox as the window manager of that display, with its
+# stock configuration and no session manager, and waits (at most 5 seconds)
+# until it manages windows: a window manager that follows the desktop
+# conventions names its check window on the root window. stop_openbox ends it;
+# the caller's clean-up should call it too.
+start_openbox() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  openbox_pid=$!
+  for _ in $(seq 100); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      return 0
+    fi
+    kill -0 "$openbox_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "openbox did not start"
+  cat "$work/openbox.log"
+  exit 1
+}
+
+stop_openbox() {
+  if [ -n "${openbox_pid:-}" ]; then
+    kill "$openbox_pid" 2>/dev/null || true
+    wait "$openbox_pid" 2>/dev/null || true
+    openbox_pid=""
+  fi
+}

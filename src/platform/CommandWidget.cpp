@@ -45,6 +45,7 @@ bool CommandWidget::event(QEvent* event) {
             }
             break;
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:  // the second press of a quick pair
             event->accept();
             if (trigger_ == Trigger::Release) {
                 armed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
@@ -52,13 +53,6 @@ bool CommandWidget::event(QEvent* event) {
                 emit clicked();
             }
             return true;
-        case QEvent::MouseButtonDblClick:
-            if (trigger_ == Trigger::Release) {
-                armed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-                event->accept();
-                return true;
-            }
-            break;
         case QEvent::MouseButtonRelease:
             if (trigger_ == Trigger::Release) {
                 const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -7,7 +7,10 @@
 //
 // A command acts either when a mouse button goes down on it (any button), or
 // as a button does, when the left button comes up over it after it went down
-// there. A greyed command takes the mouse and does nothing.
+// there. The second press of two quick clicks reaches a window as a double
+// click: it is one more click either way, so that two quick clicks are two
+// commands (the day cells, which open the note editor on a double click, are
+// not commands). A greyed command takes the mouse and does nothing.
 //
 // While something listens to `hovered`, the command keeps the pointer's
 // moves to itself, so that the surface below does not hide the hover frame

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 #include "AppTestSupport.h"
@@ -272,6 +273,38 @@ class MainWindowTest : public QObject {
             QCOMPARE(QApplication::focusWidget(), s.to);
         }
         QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 18:30:15"));  // nothing moved
+    }
+
+    // Quick clicks on the arrows, as the X server delivers them: the second
+    // press of each pair reaches the window as a double click. Every press
+    // moves one step.
+    void quickClicksOnTheArrowsAllCount_data() {
+        QTest::addColumn<QString>("arrow");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("next day") << "Image21" << 6 << "15.12.2009 18:30:15";
+        QTest::newRow("previous day") << "Image20" << 6 << "03.12.2009 18:30:15";
+        QTest::newRow("next month") << "Image13" << 24 << "09.12.2011 18:30:15";
+        QTest::newRow("previous month") << "Image14" << 24 << "09.12.2007 18:30:15";
+    }
+    void quickClicksOnTheArrowsAllCount() {
+        QFETCH(QString, arrow);
+        QFETCH(int, clicks);
+        QFETCH(QString, expected);
+        Harness h;
+        h.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+        h.form->pages().SwitchPage(1);  // the month arrows are on the calendar page
+        auto* target = h.form->findChild<QWidget*>(arrow);
+        QVERIFY2(target != nullptr && target->isVisible(), qPrintable(arrow));
+        QWindow* window = h.form->windowHandle();
+        const QPoint at = target->mapTo(h.form.get(), target->rect().center());
+        for (int pair = 0; pair < clicks / 2; ++pair) {
+            QTest::mouseDClick(window, Qt::LeftButton, {}, at);  // press, release, press
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        }
+        QCOMPARE(Text(h.Selected()), expected);
+        QCOMPARE(Text(h.form->report().selDate()), expected);
     }
 
     void aHoverFrameStaysBehindTheLastHoveredButton() {

@@ -1,0 +1,113 @@
+// The one command widget: every click counts, quick ones included, whether
+// the command acts on the press or on the release.
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "platform/CommandWidget.h"
+
+using noctiva::platform::CommandWidget;
+using Trigger = CommandWidget::Trigger;
+
+Q_DECLARE_METATYPE(Trigger)
+
+namespace {
+
+// What the mouse does, in the order a window receives it. Two quick clicks
+// reach a window from the X server as press, release, double click, release:
+// the second press comes as the double click alone.
+enum class Step { Press, Release, DoubleClick, ReleaseOutside };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QList<Step>)
+
+class CommandWidgetTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void everyClickCounts_data() {
+        QTest::addColumn<Trigger>("trigger");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QList<Step>>("steps");
+        QTest::addColumn<int>("clicks");
+        using enum Step;
+        const QList<Step> one{Press, Release};
+        const QList<Step> quickPair{Press, Release, DoubleClick, Release};
+        const QList<Step> sixQuick = quickPair + quickPair + quickPair;
+        for (const Trigger t : {Trigger::Press, Trigger::Release}) {
+            const char* name = t == Trigger::Press ? "press" : "release";
+            QTest::addRow("%s: one click", name) << t << Qt::LeftButton << true << one << 1;
+            QTest::addRow("%s: two quick clicks", name)
+                << t << Qt::LeftButton << true << quickPair << 2;
+            QTest::addRow("%s: six quick clicks", name)
+                << t << Qt::LeftButton << true << sixQuick << 6;
+            QTest::addRow("%s: greyed", name) << t << Qt::LeftButton << false << quickPair << 0;
+        }
+        // A press command takes any button; a release command only the left
+        // one, and only when it comes up over the command.
+        QTest::newRow("press: right button")
+            << Trigger::Press << Qt::RightButton << true << quickPair << 2;
+        QTest::newRow("release: right button")
+            << Trigger::Release << Qt::RightButton << true << quickPair << 0;
+        QTest::newRow("release: let go outside")
+            << Trigger::Release << Qt::LeftButton << true
+            << QList<Step>{Press, ReleaseOutside, DoubleClick, ReleaseOutside} << 0;
+    }
+    void everyClickCounts() {
+        QFETCH(Trigger, trigger);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, enabled);
+        QFETCH(QList<Step>, steps);
+        QFETCH(int, clicks);
+        QWidget window;
+        window.resize(200, 100);
+        auto* command = new CommandWidget(&window, trigger);
+        command->setGeometry(10, 10, 80, 24);
+        command->setEnabled(enabled);
+        window.show();
+        QSignalSpy clicked(command, &CommandWidget::clicked);
+        const QPoint inside(40, 12);
+        const QPoint outside(150, 60);
+        for (const Step s : steps) {
+            switch (s) {
+                case Step::Press:
+                    QTest::mousePress(command, button, {}, inside);
+                    break;
+                case Step::Release:
+                    QTest::mouseRelease(command, button, {}, inside);
+                    break;
+                case Step::DoubleClick:
+                    QTest::mouseDClick(command, button, {}, inside);
+                    break;
+                case Step::ReleaseOutside:
+                    QTest::mouseRelease(command, button, {}, outside);
+                    break;
+            }
+        }
+        QCOMPARE(clicked.count(), clicks);
+    }
+
+    // Through the window system, as the X server's events arrive: the second
+    // press of a quick pair becomes a double click on the way to the command.
+    void quickPairsThroughTheWindowSystem() {
+        for (const Trigger t : {Trigger::Press, Trigger::Release}) {
+            QWidget window;
+            window.resize(200, 100);
+            auto* command = new CommandWidget(&window, t);
+            command->setGeometry(10, 10, 80, 24);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QSignalSpy clicked(command, &CommandWidget::clicked);
+            for (int pair = 0; pair < 3; ++pair) {
+                QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(40, 20));
+                QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(40, 20));
+            }
+            QCOMPARE(clicked.count(), 6);
+        }
+    }
+};
+
+QTEST_MAIN(CommandWidgetTest)
+#include "CommandWidgetTest.moc"

@@ -48,26 +48,26 @@ struct LineSpan {
 
 // Lays the text out as the note label wraps it: at word boundaries, or
 // anywhere inside a word wider than the label.
-void layOut(QTextLayout& layout, const QString& text) {
+void layOut(QTextLayout& layout, const QString& text, const QFont& font, int width) {
     QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setText(text);
-    layout.setFont(textFont());
+    layout.setFont(font);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
     layout.beginLayout();
     double y = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(kTextWidth);
+        line.setLineWidth(width);
         line.setPosition(QPointF(0, y));
         y += line.height();
     }
     layout.endLayout();
 }
 
-std::vector<LineSpan> linesOf(const QString& text) {
+std::vector<LineSpan> linesOf(const QString& text, const QFont& font, int width) {
     QTextLayout layout;
-    layOut(layout, text);
+    layOut(layout, text, font, width);
     std::vector<LineSpan> lines;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
@@ -80,26 +80,77 @@ int heightOf(const std::vector<LineSpan>& lines) {
     return lines.empty() ? 0 : static_cast<int>(std::ceil(lines.back().bottom));
 }
 
-// The first `count` lines of `text`, the last of them ending in an ellipsis.
-QString clipToLines(const QString& text, const std::vector<LineSpan>& lines, size_t count) {
+bool isBreak(QChar c) {
+    return c.isSpace() || c == QChar::LineSeparator;
+}
+
+void chopBreaks(QString& s) {
+    while (!s.isEmpty() && isBreak(s.back())) {
+        s.chop(1);
+    }
+}
+
+// The first `count` lines of `text` with room for an ellipsis at the end of
+// the last: its last words are dropped until "…" fits beside it; a line that
+// is one word wider than the line is cut inside the word.
+QString headOfLines(const QString& text, const std::vector<LineSpan>& lines, size_t count,
+                    const QFontMetricsF& metrics, int width) {
     if (count == 0) {
         return QString();
     }
     const LineSpan& last = lines[count - 1];
-    const QString head = text.left(last.start);
     QString tail = text.mid(last.start, last.length);
-    while (!tail.isEmpty() && (tail.back().isSpace() || tail.back() == QChar::LineSeparator)) {
-        tail.chop(1);
-    }
-    const QFontMetricsF metrics(textFont());
-    while (!tail.isEmpty() && metrics.horizontalAdvance(tail + kEllipsis) > kTextWidth) {
-        tail.chop(1);
-        if (!tail.isEmpty() && tail.back().isHighSurrogate()) {
+    chopBreaks(tail);
+    while (!tail.isEmpty() && metrics.horizontalAdvance(tail + kEllipsis) > width) {
+        const auto space = std::find_if(tail.crbegin(), tail.crend(), isBreak);
+        if (space != tail.crend()) {
+            tail.truncate(static_cast<int>(tail.crend() - space) - 1);
+            chopBreaks(tail);
+        } else {
             tail.chop(1);
+            if (!tail.isEmpty() && tail.back().isHighSurrogate()) {
+                tail.chop(1);
+            }
         }
     }
-    return head + tail + kEllipsis;
+    QString head = text.left(last.start) + tail;
+    chopBreaks(head);
+    return head;
 }
+
+}  // namespace
+
+NoteCut CutNote(const QString& note, const QFont& font, int width, int maxHeight) {
+    NoteCut result;
+    result.text = layoutText(note);
+    const std::vector<LineSpan> lines = linesOf(result.text, font, width);
+    result.height = heightOf(lines);
+    if (result.height <= maxHeight) {
+        return result;
+    }
+    const QString hint = QString(QChar::LineSeparator) + WholeNoteHint();
+    const QFontMetricsF metrics(font);
+    const int hintHeight = heightOf(linesOf(hint.mid(1), font, width));
+    size_t fit = 0;
+    while (fit < lines.size() && lines[fit].bottom + hintHeight <= maxHeight) {
+        ++fit;
+    }
+    // Dropping words can only keep or shorten the lines; fewer lines are
+    // tried all the same until the whole fits.
+    for (;; --fit) {
+        const QString head = headOfLines(result.text, lines, fit, metrics, width) + kEllipsis;
+        const QString cut = head + hint;
+        const int height = heightOf(linesOf(cut, font, width));
+        if (height <= maxHeight || fit == 0) {
+            result.text = cut;
+            result.hintStart = static_cast<int>(head.size()) + 1;
+            result.height = height;
+            return result;
+        }
+    }
+}
+
+namespace {
 
 void drawPiece(QPainter& painter, const QString& name, const QRectF& target) {
     // The pieces' outlines run past their edges so that their joins need no
@@ -126,27 +177,12 @@ BalloonPicture ComposeBalloon(const QString& title, const QString& note, int max
     result.title = QFontMetrics(titleFont(result.titlePoints))
                        .elidedText(title, Qt::ElideRight, kTitleRect.width());
 
-    const QString text = layoutText(note);
-    std::vector<LineSpan> lines = linesOf(text);
     const int budget = maxWindowHeight - kCanvasOffset - kTopHeight - kBottomHeight;
-    result.text = text;
-    if (heightOf(lines) > budget) {
-        result.clipped = true;
-        size_t fit = 0;
-        while (fit < lines.size() && lines[fit].bottom <= budget) {
-            ++fit;
-        }
-        // Re-wrapping the clipped text can only keep or shorten its lines; the
-        // loop makes sure of the bound all the same.
-        for (;;) {
-            result.text = clipToLines(text, lines, fit);
-            if (fit == 0 || heightOf(linesOf(result.text)) <= budget) {
-                break;
-            }
-            --fit;
-        }
-    }
-    result.textHeight = heightOf(linesOf(result.text));
+    const NoteCut cut = CutNote(note, textFont(), kTextWidth, budget);
+    result.text = cut.text;
+    result.hintStart = cut.hintStart;
+    result.clipped = cut.cut();
+    result.textHeight = cut.height;
 
     const int height = kTopHeight + result.textHeight + kBottomHeight;
     result.picture = QImage(kBalloonWidth, height, QImage::Format_RGB32);
@@ -172,9 +208,25 @@ QImage RenderBalloon(const BalloonPicture& balloon) {
     painter.drawText(kTitleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      balloon.title);
     QTextLayout layout;
-    layOut(layout, balloon.text);
-    layout.draw(&painter, QPointF(kTextLeft, kTopHeight));
+    layOut(layout, balloon.text, textFont(), kTextWidth);
+    QList<QTextLayout::FormatRange> formats;
+    if (balloon.hintStart >= 0) {
+        // The hint is not part of the note: set apart in its own colour (only
+        // the colour, so that the lines stay as they were measured).
+        QTextLayout::FormatRange hint;
+        hint.start = balloon.hintStart;
+        hint.length = static_cast<int>(balloon.text.size()) - balloon.hintStart;
+        hint.format.setForeground(QColor(0x5A, 0x4A, 0x1E));
+        formats.append(hint);
+    }
+    layout.draw(&painter, QPointF(kTextLeft, kTopHeight), formats);
     return image;
+}
+
+int BalloonHeightLimit(const QRect& area, QPoint topLeft) {
+    const int third = area.height() / 3;
+    const int room = area.top() + area.height() - topLeft.y();
+    return std::max(kSmallestBalloonLimit, std::min(third, room));
 }
 
 QRegion RegionFromImage(const QImage& source) {
@@ -226,7 +278,7 @@ Balon::Balon(QWidget* owner)
 }
 
 void Balon::Compose(const QString& title, const QString& note) {
-    picture_ = ComposeBalloon(title, note, availableArea().height());
+    picture_ = ComposeBalloon(title, note, BalloonHeightLimit(availableArea(), wanted_));
     rendered_ = RenderBalloon(picture_);
     resize(picture_.picture.width() + kCanvasOffset, picture_.picture.height() + kCanvasOffset);
     const QRegion region = RegionFromImage(picture_.picture);

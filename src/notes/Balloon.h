@@ -2,6 +2,7 @@
 // The note balloon: a borderless window cut to the shape of a speech balloon,
 // drawn translucent, showing a title and one note.
 
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QRegion>
@@ -22,6 +23,31 @@ inline constexpr int kTextWidth = 184;
 // The canvas lies one pixel right of and below the window's corner.
 inline constexpr int kCanvasOffset = 1;
 inline constexpr int kBalloonOpacity = 220;  // of 255
+// The shortest height limit of the balloon window: the title, two lines of
+// the note and the hint that ends a cut note.
+inline constexpr int kSmallestBalloonLimit = 130;
+
+// The line under a note that was cut to fit the balloon.
+inline QString WholeNoteHint() {
+    return QStringLiteral("Дважды щёлкните по дню, чтобы открыть заметку");
+}
+
+// A note laid out as the balloon draws it: its stored line breaks kept (as
+// QChar::LineSeparator), wrapped to `width` pixels in `font` at word
+// boundaries, inside a word only when the word is wider than a line.
+struct NoteCut {
+    QString text;        // as drawn
+    int hintStart = -1;  // where the hint line begins in text; -1 when not cut
+    int height = 0;      // of the wrapped text, in pixels
+    bool cut() const { return hintStart >= 0; }
+};
+
+// The note unchanged when its wrapped text is at most maxHeight pixels high.
+// A taller note is cut after the last whole word that leaves room for "…" on
+// its line and for WholeNoteHint() on a line of its own under it (a word
+// wider than a line is cut inside). Never taller than maxHeight unless even
+// "…" and the hint alone are.
+NoteCut CutNote(const QString& note, const QFont& font, int width, int maxHeight);
 
 // A composed balloon: the picture (the three pieces on white) and the texts
 // drawn over it.
@@ -29,16 +55,24 @@ struct BalloonPicture {
     QImage picture;          // kBalloonWidth x (kTopHeight + textHeight + kBottomHeight)
     QString title;           // as drawn (elided when wider than the title area)
     double titlePoints = 0;  // the title's point size: smaller for a long title
-    QString text;            // the note as drawn; ends in an ellipsis when clipped
+    QString text;            // the note as drawn, with the hint line when clipped
+    int hintStart = -1;      // where the hint line begins in text; -1 when not clipped
     int textHeight = 0;      // height of the wrapped text, the middle piece's height
     bool clipped = false;    // the note did not fit in maxHeight
 };
 
 // Composes the balloon for a title and a note. The middle piece stretches to
 // the height of the note wrapped to kTextWidth; when the whole window
-// (canvas plus its offset) would be taller than maxWindowHeight, the text is
-// cut after the last line that fits and ends in "…".
+// (canvas plus its offset) would be taller than maxWindowHeight, the note is
+// cut (CutNote) to end in "…" and the hint line.
 BalloonPicture ComposeBalloon(const QString& title, const QString& note, int maxWindowHeight);
+
+// The height limit of a balloon window whose top-left corner is wanted at
+// `topLeft` on a screen with the available area `area`: a third of the
+// area's height, less when there is less room under `topLeft` (a taller
+// balloon would be pushed up, its tail away from what it points at), never
+// less than kSmallestBalloonLimit.
+int BalloonHeightLimit(const QRect& area, QPoint topLeft);
 
 // The picture with the title and the text drawn over it, as the window shows it.
 QImage RenderBalloon(const BalloonPicture& balloon);
@@ -64,8 +98,8 @@ class Balon : public QWidget {
   public:
     explicit Balon(QWidget* owner);
 
-    // Composes the balloon afresh and reshapes the window. The balloon is
-    // never taller than the available area of the screen it is placed on.
+    // Composes the balloon afresh and reshapes the window, at most as tall as
+    // BalloonHeightLimit for the place it was last given.
     void Compose(const QString& title, const QString& note);
     // Places the window's top-left corner; the window is kept on the screen.
     void Place(QPoint topLeft);

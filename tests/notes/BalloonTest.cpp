@@ -3,9 +3,13 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
+
+#include <cmath>
 
 #include "notes/Balloon.h"
 #include "notes/BalloonController.h"
+#include "platform/Fonts.h"
 
 using namespace noctiva::notes;
 
@@ -24,6 +28,20 @@ QString longNote(int size) {
     return text;
 }
 
+// Words of varied length, no line breaks.
+QString prose(int size) {
+    const QString words = QStringLiteral(
+        "Растущая Луна благоприятна для начала дел, посадок и знакомств; убывающая "
+        "подходит для завершения начатого и уборки. ");
+    QString text = words.repeated(size / words.size() + 1);
+    text.truncate(size);
+    return text;
+}
+
+int lineHeight() {
+    return static_cast<int>(std::ceil(QFontMetricsF(noctiva::platform::UiFont(8.25)).height()));
+}
+
 bool isWhite(QRgb p) {
     return (p & 0xFFFFFF) == 0xFFFFFF;
 }
@@ -32,6 +50,22 @@ bool isWhite(QRgb p) {
 
 class BalloonTest : public QObject {
     Q_OBJECT
+
+    BalloonHost hostFor(QWidget& main) {
+        BalloonHost host;
+        host.notesOptionOn = [] { return true; };
+        host.readNote = [](DateSerial) { return QStringLiteral("Полнолуние"); };
+        host.mainFrame = [&main] { return main.frameGeometry(); };
+        host.mainClient = [&main] { return main.geometry(); };
+        host.inTray = [] { return false; };
+        host.fromTray = [] {};
+        host.cellMarked = [this](int) { return markedCell_; };
+        host.cellNote = [](int) { return QStringLiteral("x"); };
+        host.cellDate = [](int) { return QDate(2009, 12, 9); };
+        host.cellPos = [](int) { return QPoint(0, 0); };
+        return host;
+    }
+    bool markedCell_ = true;
 
   private slots:
     void pieces() {
@@ -73,30 +107,109 @@ class BalloonTest : public QObject {
         QCOMPARE(three.text, QStringLiteral("a\u2028b\u2028c"));
     }
 
-    void veryLongNoteIsClippedToTheScreen() {
-        const QString note = longNote(100000);
-        const BalloonPicture b = ComposeBalloon(QStringLiteral("t"), note, 600);
-        QVERIFY(b.clipped);
-        QVERIFY(b.picture.height() + kCanvasOffset <= 600);
-        QVERIFY(b.picture.height() + kCanvasOffset > 560);  // the room is used
-        QVERIFY(b.text.endsWith(QChar(0x2026)));
-        QString shown = b.text;
-        shown.chop(1);
-        shown.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-        QVERIFY(note.startsWith(shown));
-        // Still the whole balloon: the bottom piece is drawn under the text.
-        QVERIFY(!isWhite(b.picture.pixel(100, kTopHeight + b.textHeight + 4)));
+    // A note taller than the limit: cut after a whole word (inside a word
+    // only when one word is wider than a line), "…", and the hint on a line
+    // of its own; never taller than the limit, and the room is used.
+    void cutNote_data() {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<int>("maxHeight");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<bool>("atWord");  // the kept text ends where a word ends
+
+        QTest::newRow("short note unchanged")
+            << QStringLiteral("Купить свечи\r\nи спички") << 200 << false << false;
+        QTest::newRow("three lines within the limit")
+            << QStringLiteral("a\r\nb\r\nc") << 3 * lineHeight() << false << false;
+        QTest::newRow("long Cyrillic prose") << prose(10000) << 200 << true << true;
+        QTest::newRow("long Latin prose")
+            << QStringLiteral("The Moon waxes and wanes. ").repeated(400) << 150 << true << true;
+        QTest::newRow("many short lines") << longNote(10000) << 200 << true << true;
+        QTest::newRow("one unbroken word") << QString(5000, u'ж') << 200 << true << false;
+    }
+    void cutNote() {
+        QFETCH(QString, note);
+        QFETCH(int, maxHeight);
+        QFETCH(bool, cut);
+        QFETCH(bool, atWord);
+        const QFont font = noctiva::platform::UiFont(8.25);
+        const NoteCut c = CutNote(note, font, kTextWidth, maxHeight);
+        QCOMPARE(c.cut(), cut);
+        QVERIFY(c.height <= maxHeight);
+        QString stored = c.text;
+        stored.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+        if (!cut) {
+            QCOMPARE(stored, note);
+            QVERIFY(!c.text.contains(WholeNoteHint()));
+            return;
+        }
+        QVERIFY(c.height > maxHeight - 3 * lineHeight());  // the room is used
+        const QString ending =
+            QString(QChar(0x2026)) + QChar(QChar::LineSeparator) + WholeNoteHint();
+        QVERIFY2(c.text.endsWith(ending), qPrintable(c.text.right(80)));
+        QCOMPARE(c.hintStart, c.text.size() - WholeNoteHint().size());
+        const QString kept = stored.left(stored.size() - ending.size() - 1);  // "\r\n" for one
+        QVERIFY(!kept.isEmpty());
+        QVERIFY(note.startsWith(kept));
+        const QChar next = note.at(kept.size());
+        QCOMPARE(next.isSpace(), atWord);
+        // Every line of the cut text lies within the width.
+        QTextLayout layout(c.text, font);
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(kTextWidth);
+            QVERIFY(line.naturalTextWidth() <= kTextWidth);
+        }
+        layout.endLayout();
     }
 
-    void windowOfAVeryLongNoteFitsTheScreen() {
+    void aLongNoteGivesABalloonWithTheHint() {
+        const QString note = longNote(100000);
+        const BalloonPicture b = ComposeBalloon(QStringLiteral("t"), note, 300);
+        QVERIFY(b.clipped);
+        QVERIFY(b.picture.height() + kCanvasOffset <= 300);
+        QVERIFY(b.text.endsWith(WholeNoteHint()));
+        QCOMPARE(b.hintStart, b.text.size() - WholeNoteHint().size());
+        // Still the whole balloon: the bottom piece is drawn under the text.
+        QVERIFY(!isWhite(b.picture.pixel(100, kTopHeight + b.textHeight + 4)));
+        QVERIFY(!ComposeBalloon(QStringLiteral("t"), QStringLiteral("a"), 300).clipped);
+        QCOMPARE(ComposeBalloon(QStringLiteral("t"), QStringLiteral("a"), 300).hintStart, -1);
+    }
+
+    void heightLimit_data() {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("a third of the area") << QRect(0, 0, 1024, 768) << QPoint(40, 100) << 256;
+        QTest::newRow("area below a panel") << QRect(0, 30, 1024, 738) << QPoint(40, 30) << 246;
+        QTest::newRow("less room below the place")
+            << QRect(0, 0, 1024, 768) << QPoint(40, 600) << 168;
+        QTest::newRow("never below the smallest")
+            << QRect(0, 0, 1024, 768) << QPoint(40, 740) << kSmallestBalloonLimit;
+        QTest::newRow("a small screen")
+            << QRect(0, 0, 640, 300) << QPoint(0, 0) << kSmallestBalloonLimit;
+    }
+    void heightLimit() {
+        QFETCH(QRect, area);
+        QFETCH(QPoint, topLeft);
+        QFETCH(int, limit);
+        QCOMPARE(BalloonHeightLimit(area, topLeft), limit);
+    }
+
+    // The balloon of a 10 KB note keeps its tail where it was placed: at most
+    // a third of the screen high, not pushed up.
+    void windowOfAVeryLongNoteKeepsItsPlace() {
         QWidget owner;
         QPointer<Balon> balon = new Balon(&owner);
-        balon->Place(screenArea().topLeft() + QPoint(40, 300));
-        balon->Compose(QStringLiteral("Заметки на 9 декабря 2009"), longNote(100000));
+        const QPoint at = screenArea().topLeft() + QPoint(40, 300);
+        balon->Place(at);
+        balon->Compose(QStringLiteral("Заметки на 9 декабря 2009"), prose(10000));
         balon->show();
         QVERIFY(balon->picture().clipped);
-        QVERIFY(balon->height() <= screenArea().height());
-        QVERIFY(screenArea().contains(balon->frameGeometry()));
+        QVERIFY(balon->height() <= screenArea().height() / 3);
+        QCOMPARE(balon->pos(), at);
         balon->close();
     }
 
@@ -147,18 +260,7 @@ class BalloonTest : public QObject {
         QWidget main;
         main.setGeometry(100, 100, 700, 500);
         main.show();
-        BalloonHost host;
-        host.notesOptionOn = [] { return true; };
-        host.readNote = [](DateSerial) { return QStringLiteral("Полнолуние"); };
-        host.mainFrame = [&] { return main.frameGeometry(); };
-        host.mainClient = [&] { return main.geometry(); };
-        host.inTray = [] { return false; };
-        host.fromTray = [] {};
-        host.cellMarked = [](int) { return true; };
-        host.cellNote = [](int) { return QStringLiteral("x"); };
-        host.cellDate = [](int) { return QDate(2009, 12, 9); };
-        host.cellPos = [](int) { return QPoint(0, 0); };
-        BalloonController controller(host, MakeBalonView(&main));
+        BalloonController controller(hostFor(main), MakeBalonView(&main));
         controller.ShowZam(40156.5);
         QVERIFY(controller.BalloonVisible());
         auto* balon = main.findChild<Balon*>();

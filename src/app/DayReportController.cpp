@@ -5,8 +5,10 @@
 #include "app/Form1.h"
 #include "app/Selection.h"
 #include "app/report/DayReportPanel.h"
+#include "app/report/ShadowLabel.h"
 #include "core/Pump.h"
 #include "core/Report.h"
+#include "core/Spans.h"
 
 namespace noctiva::app {
 
@@ -20,11 +22,13 @@ const core::DateSerial kNothingReported = core::SerialFromCivil(1800, 1, 1);
 DayReportController::DayReportController(Selection& selection, DayReportPanel& panel,
                                          const core::ZoneSource& zone, std::function<bool()> ended,
                                          QObject* parent)
-    : QObject(parent),
-      selection_(selection),
-      panel_(panel),
-      zone_(zone),
-      ended_(std::move(ended)) {}
+    : QObject(parent), selection_(selection), panel_(panel), zone_(zone), ended_(std::move(ended)) {
+    // The lunar-day number answers the pointer with its tooltip (when it
+    // began and when it ends) instead of letting it through to the Moon.
+    if (ShadowLabel* day = panel_.shadowLabel(QStringLiteral("Label6"))) {
+        day->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    }
+}
 
 void DayReportController::calculate() {
     if (Busy || !selection_.gateOpen() || ended_()) {
@@ -46,8 +50,13 @@ void DayReportController::calculate() {
     };
 
     core::DayReport r;
+    QString dayTip;
+    QString signTip;
     try {
         r = core::ComputeDayReport(SelDate, zone_);
+        const core::TimeConverter conv(zone_);
+        dayTip = QString::fromStdString(core::LunarDaySpanText(core::LunarDaySpanOf(r.ut), conv));
+        signTip = QString::fromStdString(core::SignSpanText(core::SignSpanOf(r.ut), conv));
     } catch (const std::exception&) {
         return;  // an instant the computations cannot take: the panel stays as it was
     }
@@ -58,6 +67,9 @@ void DayReportController::calculate() {
     DayReportPanel& panel = panel_;
 
     panel.SetLunarDay(QString::number(r.lunarDay));
+    if (ShadowLabel* day = panel.shadowLabel(QStringLiteral("Label6"))) {
+        day->setToolTip(dayTip);
+    }
     panel.ShowPhase(r.phaseAngle);
     if (superseded()) {
         return;
@@ -72,6 +84,9 @@ void DayReportController::calculate() {
         return;
     }
     panel.SetPosition(QString::fromStdString(r.positionText));
+    if (ShadowLabel* sign = panel.shadowLabel(QStringLiteral("Label10"))) {
+        sign->setToolTip(signTip);
+    }
     panel.SetSignGlyph(r.sign);
     panel.SetEvents(DateTimeText(r.prevNewMoon), DateTimeText(r.nextNewMoon),
                     DateTimeText(r.prevFullMoon), DateTimeText(r.nextFullMoon));

@@ -35,6 +35,10 @@ namespace noctiva::platform {
 class CommandWidget;
 }
 
+namespace noctiva::shell {
+class CalendarExporter;
+}
+
 namespace noctiva::search {
 class SearchPanel;
 }
@@ -42,6 +46,7 @@ class SearchPanel;
 namespace noctiva::app {
 
 class CalendarPage;
+class DayChangesTips;
 class DayReportController;
 class DayReportPanel;
 class HoverFrames;
@@ -90,6 +95,9 @@ class Form1 : public QWidget {
     descriptions::DescriptionPage& description() { return *description_; }
     descriptions::AboutPage& about() { return *about_; }
     Dialogs& dialogs() { return dialogs_; }
+    // "Экспорт в календарь…" and the calendar cells' tooltips (Form1Moon.cpp).
+    shell::CalendarExporter& calendarExport() { return *exporter_; }
+    DayChangesTips& dayChangesTips() { return *dayTips_; }
 
     // The note commands of the calendar page.
     void OpenNoteEditor();
@@ -166,6 +174,8 @@ class Form1 : public QWidget {
     void FillCategories(int savedIndex);
     void ShowAbout();
     void AttachSearch();
+    // The export to a calendar and the cells' tooltips (Form1Moon.cpp).
+    void AttachMoonCalendar();
     // The search's go-to command: the found date-time text becomes the selected instant.
     void GoToFoundDate(const QString& text);
 
@@ -181,6 +191,9 @@ class Form1 : public QWidget {
     descriptions::AboutPage* about_ = nullptr;              // owned by its page
     int fontItem_ = 1;                                      // the checked item of mnuFntSize
     search::SearchPanel* search_ = nullptr;  // owned by the calendar page's search column
+    QAction* mnuExport = nullptr;                    // "Экспорт в календарь…"
+    shell::CalendarExporter* exporter_ = nullptr;  // owned by the window
+    DayChangesTips* dayTips_ = nullptr;            // owned by the window
     bool exited_ = false;
 };
 

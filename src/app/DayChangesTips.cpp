@@ -1,0 +1,54 @@
+#include "app/DayChangesTips.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QToolTip>
+
+#include "app/CalendarPage.h"
+#include "app/Selection.h"
+#include "app/daycell/Day.h"
+#include "core/Spans.h"
+
+namespace noctiva::app {
+
+DayChangesTips::DayChangesTips(CalendarPage& calendar, Selection& selection,
+                               const core::ZoneSource& zone, QObject* parent)
+    : QObject(parent), calendar_(calendar), selection_(selection), zone_(zone) {
+    for (int i = 0; i < 42; ++i) {
+        // A tooltip asked for over any part of the cell without one of its
+        // own (the note markers have theirs) comes up to the cell.
+        calendar_.cell(i)->installEventFilter(this);
+    }
+}
+
+QString DayChangesTips::textOf(int index) const {
+    const int day = calendar_.cell(index)->GetDay();
+    if (day <= 0) {
+        return {};
+    }
+    // The grid shows the month of the selected instant.
+    const core::CivilTime c = core::CivilFromSerial(selection_.value());
+    return QString::fromStdString(
+        core::DayChangesText(c.year, c.month, day, core::TimeConverter(zone_)));
+}
+
+bool DayChangesTips::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        for (int i = 0; i < 42; ++i) {
+            if (watched == calendar_.cell(i)) {
+                const QString text = textOf(i);
+                auto* help = static_cast<QHelpEvent*>(event);
+                if (text.isEmpty()) {
+                    QToolTip::hideText();
+                    event->ignore();
+                } else {
+                    QToolTip::showText(help->globalPos(), text, calendar_.cell(i));
+                }
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace noctiva::app

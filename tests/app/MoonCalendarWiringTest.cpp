@@ -1,0 +1,103 @@
+// The window's side of the lunar-day and sign boundaries and of the export to
+// a calendar: the report's tooltips, the calendar cells' tooltips and the
+// options menu's "Экспорт в календарь…".
+
+#include <QFile>
+#include <QHelpEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
+
+#include "AppTestSupport.h"
+#include "app/CalendarPage.h"
+#include "app/DayChangesTips.h"
+#include "app/PageSwitch.h"
+#include "app/daycell/Day.h"
+#include "app/report/DayReportPanel.h"
+#include "app/report/ShadowLabel.h"
+#include "core/Spans.h"
+#include "notes/NoteStore.h"
+#include "platform/HostHooks.h"
+#include "shell/CalendarExport.h"
+
+using namespace noctiva;
+using testing::At;
+using testing::kMoscow;
+
+class MoonCalendarWiringTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { platform::InstallHostHooks(); }
+
+    void reportTooltipsTellWhenTheLunarDayAndTheSignBeginAndEnd() {
+        testing::WindowHarness h;
+        h.Make();
+        h.form->selection().SetTime(At(2009, 6, 7, 22, 0));
+        h.form->report().invalidate();
+        h.form->report().calculate();
+        const core::TimeConverter conv(kMoscow);
+        const core::DateSerial ut = core::LocalToUT(At(2009, 6, 7, 22, 0), kMoscow);
+        app::ShadowLabel* day = h.Panel().shadowLabel(QStringLiteral("Label6"));
+        QCOMPARE(day->toolTip(),
+                 QStringLiteral("15-й лунный день: с 07.06.2009 15:12 до 08.06.2009 15:12"));
+        QVERIFY(!day->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(h.Panel().shadowLabel(QStringLiteral("Label10"))->toolTip(),
+                 QString::fromStdString(core::SignSpanText(core::SignSpanOf(ut), conv)));
+        QVERIFY(h.Panel()
+                    .shadowLabel(QStringLiteral("Label10"))
+                    ->toolTip()
+                    .startsWith(QStringLiteral("Луна в Стрельце: с 06.06.2009 ")));
+    }
+
+    void aCellsTooltipListsTheChangesOfItsDate() {
+        testing::WindowHarness h;
+        h.now = At(2009, 1, 20, 12, 0);
+        h.Make();
+        h.form->show();
+        h.form->pages().SwitchPage(1);
+        const int first = h.form->calendar().firstDayCell();
+        const int jan26 = first + 25;
+        const QString text = h.form->dayChangesTips().textOf(jan26);
+        QCOMPARE(text, QString::fromStdString(
+                           core::DayChangesText(2009, 1, 26, core::TimeConverter(kMoscow))));
+        QVERIFY2(text.contains(QStringLiteral("10:56 — 1-й лунный день")), qPrintable(text));
+        QCOMPARE(h.form->dayChangesTips().textOf(0), first > 0 ? QString() : text);
+
+        // The pointer's tooltip request over the cell shows that text.
+        app::Day* cell = h.form->calendar().cell(jan26);
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), cell->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(cell, &help);
+        QTRY_COMPARE(QToolTip::text(), text);
+    }
+
+    void theOptionsMenuExportsTheWindowsNotes() {
+        testing::WindowHarness h;
+        h.Make();
+        QVERIFY(h.form->notes().WriteNote(At(2010, 2, 14, 9, 0), QStringLiteral("Валентинка; 💌")));
+        QAction* item = h.MenuItem(QStringLiteral("Экспорт в календарь…"));
+        QVERIFY(item != nullptr);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("moon.ics");
+        QDate askedToday;
+        h.form->calendarExport().setAskRequest([&](QDate today) {
+            askedToday = today;
+            shell::CalendarExportDialog d(today);
+            return std::optional(d.request());
+        });
+        h.form->calendarExport().setAskFile([&](const QString&) { return path; });
+        h.form->dialogs().AnswerWith([](const QString&) { return false; },
+                                     [](const QString& m) { QFAIL(qPrintable(m)); });
+        item->trigger();
+        QCOMPARE(askedToday, QDate(2009, 12, 9));  // the window's clock
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray ics = f.readAll();
+        QVERIFY(ics.contains("UID:note-20100214@noctiva.moon"));
+        QVERIFY(ics.contains("DESCRIPTION:Валентинка\\; 💌"));
+        QVERIFY(ics.contains("SUMMARY:Полнолуние"));
+    }
+};
+
+QTEST_MAIN(MoonCalendarWiringTest)
+#include "MoonCalendarWiringTest.moc"

@@ -1,0 +1,207 @@
+#include "shell/CalendarExport.h"
+
+#include <libical/ical.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+using noctiva::shell::CalendarExportDialog;
+using noctiva::shell::CalendarExporter;
+namespace tools = noctiva::tools;
+namespace core = noctiva::core;
+
+namespace {
+
+const core::FixedZone kMoscow = core::FixedZone::EastOfGreenwich(180);
+
+QPushButton* SaveButton(const CalendarExportDialog& d) {
+    for (QAbstractButton* b : d.buttons()->buttons()) {
+        if (d.buttons()->buttonRole(b) == QDialogButtonBox::AcceptRole) {
+            return static_cast<QPushButton*>(b);
+        }
+    }
+    return nullptr;
+}
+
+tools::CalendarRequest Request(QDate from, QDate to, tools::CalendarKinds kinds = {}) {
+    return {core::SerialFromCivil(from.year(), from.month(), from.day()),
+            core::SerialFromCivil(to.year(), to.month(), to.day()), kinds};
+}
+
+// Events of an iCalendar file by their UIDs' first word; -1 when it does not parse.
+int CountEvents(const QByteArray& ics, const char* uidStart = "") {
+    icalcomponent* cal = icalparser_parse_string(ics.constData());
+    if (cal == nullptr) {
+        return -1;
+    }
+    int n = 0;
+    for (icalcomponent* e = icalcomponent_get_first_component(cal, ICAL_VEVENT_COMPONENT);
+         e != nullptr; e = icalcomponent_get_next_component(cal, ICAL_VEVENT_COMPONENT)) {
+        n += QByteArray(icalcomponent_get_uid(e)).startsWith(uidStart) ? 1 : 0;
+    }
+    icalcomponent_free(cal);
+    return n;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class CalendarExportTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void dialogOffersAYearFromTodayAndEveryKind() {
+        CalendarExportDialog d(QDate(2026, 12, 12));
+        QCOMPARE(d.fromEdit()->date(), QDate(2026, 12, 12));
+        QCOMPARE(d.toEdit()->date(), QDate(2027, 12, 11));
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(d.kindBox(i)->isChecked());
+        }
+        QVERIFY(SaveButton(d)->isEnabled());
+        const tools::CalendarRequest r = d.request();
+        QCOMPARE(r.fromDate, core::SerialFromCivil(2026, 12, 12));
+        QCOMPARE(r.toDate, core::SerialFromCivil(2027, 12, 11));
+
+        // A range that runs backwards, or no kind at all, cannot be saved.
+        d.toEdit()->setDate(QDate(2026, 12, 11));
+        QVERIFY(!SaveButton(d)->isEnabled());
+        d.toEdit()->setDate(QDate(2026, 12, 12));
+        QVERIFY(SaveButton(d)->isEnabled());
+        for (int i = 0; i < 4; ++i) {
+            d.kindBox(i)->setChecked(false);
+        }
+        QVERIFY(!SaveButton(d)->isEnabled());
+        d.kindBox(3)->setChecked(true);
+        QVERIFY(SaveButton(d)->isEnabled());
+        QVERIFY(!d.request().kinds.phases && d.request().kinds.notes);
+
+        // The last day the window knows bounds the default range.
+        CalendarExportDialog late(QDate(2100, 6, 1));
+        QCOMPARE(late.toEdit()->date(), QDate(2100, 12, 31));
+    }
+
+    void menuRunWritesTheFileTheCommandLineWrites() {
+        QTemporaryDir dir;
+        QWidget window;
+        QStringList warnings;
+        CalendarExporter exporter(
+            &window, kMoscow,
+            [] {
+                return std::vector<tools::CalendarNote>{{2027, 3, 8, "Мама"}};
+            },
+            [&](const QString& m) { warnings << m; });
+        const QString path = dir.filePath("луна.ics");
+        QString suggested;
+        exporter.setAskRequest([](QDate today) {
+            CalendarExportDialog d(today);  // its defaults, as if "Сохранить…" was pressed
+            return std::optional(d.request());
+        });
+        exporter.setAskFile([&](const QString& s) {
+            suggested = s;
+            return path;
+        });
+        exporter.Run(QDate(2027, 1, 1));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+        QVERIFY(suggested.endsWith(QStringLiteral("Лунный календарь 2027-01-01 — 2027-12-31.ics")));
+        const QByteArray ics = ReadAll(path);
+        QCOMPARE(CountEvents(ics, "note-"), 1);
+        QCOMPARE(CountEvents(ics, "new-moon-"), 13);
+        QCOMPARE(CountEvents(ics, "full-moon-"), 12);
+        QVERIFY(CountEvents(ics, "lunar-day-") >= 370);
+        QVERIFY(CountEvents(ics, "sign-") >= 160);
+        // The same text as the writer gives for the same request (but the
+        // creation stamp of each event).
+        const std::string expected = *tools::WriteCalendar(Request({2027, 1, 1}, {2027, 12, 31}),
+                                                           kMoscow, {{2027, 3, 8, "Мама"}});
+        auto withoutStamps = [](QByteArray text) {
+            QByteArrayList lines = text.split('\n');
+            lines.removeIf([](const QByteArray& l) { return l.startsWith("DTSTAMP:"); });
+            return lines.join('\n');
+        };
+        QCOMPARE(withoutStamps(ics), withoutStamps(QByteArray::fromStdString(expected)));
+
+        // Cancelling either dialog writes nothing.
+        QFile::remove(path);
+        exporter.setAskFile([](const QString&) { return QString(); });
+        exporter.Run(QDate(2027, 1, 1));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void anUnwritablePathIsRefusedInRussianAndLeavesNothing() {
+        QTemporaryDir dir;
+        QWidget window;
+        QStringList warnings;
+        CalendarExporter exporter(&window, kMoscow, {}, [&](const QString& m) { warnings << m; });
+        exporter.setAskRequest([](QDate) {
+            return std::optional(Request({2027, 1, 1}, {2027, 1, 31}, {true, true, true, false}));
+        });
+        // A folder that does not exist, and a folder in place of the file.
+        for (const QString& path : {dir.filePath("нет такой папки/луна.ics"), dir.path()}) {
+            warnings.clear();
+            exporter.setAskFile([&](const QString&) { return path; });
+            exporter.Run(QDate(2027, 1, 1));
+            QCOMPARE(warnings.size(), 1);
+            QVERIFY2(warnings[0].startsWith(QStringLiteral("Не удалось записать календарь в файл")),
+                     qPrintable(warnings[0]));
+            QVERIFY(!exporter.Export(Request({2027, 1, 1}, {2027, 1, 31}), path));
+            QVERIFY(!exporter.lastError().isEmpty());
+        }
+        QVERIFY(!QFile::exists(dir.filePath("нет такой папки")));
+        // Nothing beside the folder's own content: no temporary copy left.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
+    }
+
+    // Two hundred years take long enough for the progress bar; the window's
+    // event loop keeps running meanwhile, and "Остановить" ends the export
+    // without touching the file.
+    void aLongExportShowsProgressAndCanBeStopped() {
+        QTemporaryDir dir;
+        QWidget window;
+        window.show();
+        CalendarExporter exporter(&window, kMoscow, {}, {});
+        int ticks = 0;
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+        clock.start(10);
+        bool shown = false;
+        QObject::connect(&exporter, &CalendarExporter::progressShown, [&] {
+            shown = true;
+            // The progress dialog's "Остановить".
+            QTimer::singleShot(0, [] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (auto* p = w->findChild<QPushButton*>();
+                        p && w->isVisible() && p->text() == "Остановить") {
+                        p->click();
+                    }
+                }
+            });
+        });
+        const QString path = dir.filePath("old.ics");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        const bool done =
+            exporter.Export(Request({1900, 1, 1}, {2100, 12, 31}, {true, true, true, false}), path);
+        QVERIFY(shown);
+        QVERIFY(ticks > 5);
+        QVERIFY(!done);
+        QVERIFY(exporter.lastError().isEmpty());
+        QCOMPARE(ReadAll(path), QByteArray("old"));
+    }
+};
+
+QTEST_MAIN(CalendarExportTest)
+#include "CalendarExportTest.moc"

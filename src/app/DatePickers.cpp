@@ -38,7 +38,12 @@ DatePicker::DatePicker(const QString& format, QWidget* parent) : QDateTimeEdit(p
     setDateTimeRange(FirstPickerDateTime(), LastPickerDateTime());
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-    setKeyboardTracking(false);
+    // A typed value counts as soon as the text is a whole value of the field,
+    // without Enter: "15" in the day is the 15th at once. A keystroke that
+    // leaves no such value (the "1" of "15", which may still become 10 to 19;
+    // "201" of a year; an empty field) changes nothing until one follows, or
+    // until Enter or leaving the field settles it.
+    setKeyboardTracking(true);
 }
 
 namespace {

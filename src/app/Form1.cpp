@@ -103,7 +103,6 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
                      [this] { hoverFrames_->HideCur(); });
     AttachSearch();
     AttachDescriptions();
-    AttachMoonCalendar();
 
     // The selected instant's subscribers, in this order: the calendar selects
     // the day's cell, the balloon takes the new day, the day report runs.
@@ -134,7 +133,12 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     Timer1.start();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // Destroying the window takes the focus from a picker, which settles a
+    // value still being typed there; the window's parts, half gone by then,
+    // hear nothing more of the selection.
+    selection_->blockSignals(true);
+}
 
 void Form1::BuildTopBar() {
     Image20 = platform::PictureCommand(this, pictures::pixmap(u"arrow_prev", QSize(24, 24)),

@@ -307,6 +307,57 @@ class MainWindowTest : public QObject {
         QCOMPARE(Text(h.form->report().selDate()), expected);
     }
 
+    // A typed value of a picker applies as soon as the text is a whole value
+    // of its field, without Enter; a keystroke that leaves none (the "1" of
+    // "15", "201" of a year) runs no rule and no report.
+    void aTypedValueAppliesAtOnce_data() {
+        QTest::addColumn<int>("picker");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("reports");
+        const int day = app::Selection::kDay;
+        QTest::newRow("day 15") << day << "15"
+                                << "15.12.2009 18:30:15" << 1;
+        QTest::newRow("day 4") << day << "4"
+                               << "04.12.2009 18:30:15" << 1;
+        QTest::newRow("day 1, may become 10 to 19") << day << "1"
+                                                    << "09.12.2009 18:30:15" << 0;
+        QTest::newRow("month") << int(app::Selection::kMonth) << "Май"
+                               << "09.05.2009 18:30:15" << 1;
+        QTest::newRow("year") << int(app::Selection::kYear) << "2015"
+                              << "09.12.2015 18:30:15" << 1;
+        QTest::newRow("year, three digits") << int(app::Selection::kYear) << "201"
+                                            << "09.12.2009 18:30:15" << 0;
+        // The hour applies, then the minute: 07:30, then 07:45.
+        QTest::newRow("time") << int(app::Selection::kTime) << "0745"
+                              << "09.12.2009 07:45:15" << 2;
+    }
+    void aTypedValueAppliesAtOnce() {
+        QFETCH(int, picker);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        QFETCH(int, reports);
+        Harness h;
+        h.form->show();
+        QApplication::setActiveWindow(h.form.get());
+        QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+        const app::Selection::Pickers& p = h.Pickers();
+        QWidget* target = picker == app::Selection::kDay     ? static_cast<QWidget*>(p.day)
+                          : picker == app::Selection::kMonth ? static_cast<QWidget*>(p.month)
+                          : picker == app::Selection::kYear  ? static_cast<QWidget*>(p.year)
+                                                             : static_cast<QWidget*>(p.time);
+        target->setFocus(Qt::TabFocusReason);
+        const int before = h.form->report().completedReports();
+        for (const QChar c : typed) {  // as the keyboard types, letters of any alphabet
+            const Qt::Key key = c.isDigit() ? Qt::Key(c.unicode()) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Click, target, key, QString(c), Qt::NoModifier);
+        }
+        QCOMPARE(Text(h.Selected()), expected);
+        QCOMPARE(Text(h.form->report().selDate()), expected);
+        QCOMPARE(h.form->report().completedReports(), before + reports);
+        QCOMPARE(QApplication::focusWidget(), target);  // still typing there
+    }
+
     void aHoverFrameStaysBehindTheLastHoveredButton() {
         Harness h;
         h.form->show();

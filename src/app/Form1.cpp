@@ -103,6 +103,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
                      [this] { hoverFrames_->HideCur(); });
     AttachSearch();
     AttachDescriptions();
+    AttachMoonCalendar();
 
     // The selected instant's subscribers, in this order: the calendar selects
     // the day's cell, the balloon takes the new day, the day report runs.

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QTextLayout>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +25,11 @@ constexpr double kFontPoints = 8.25;
 const QChar kEllipsis(0x2026);
 
 constexpr double kSmallestTitlePoints = 6.5;
+
+// How often and how many times a balloon shown before its owner looks again
+// whether the owner is on the screen.
+constexpr int kOwnerWaitMs = 25;
+constexpr int kOwnerWaits = 40;
 
 QFont titleFont(double points = kFontPoints) {
     return platform::UiFont(points, true);
@@ -269,11 +276,17 @@ bool MakeTransparent(QWidget* window, int opacity) {
     return true;
 }
 
-Balon::Balon(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+Balon::Balon(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), owner_(owner) {
+    if (owner != nullptr) {
+        ownerAt_ = owner->geometry().topLeft();
+        owner->installEventFilter(this);
+    }
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" "));
     setFocusPolicy(Qt::StrongFocus);
+    // Never with the keyboard: stepping through the days with the arrow keys
+    // goes on past a day with a note.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("Balon"));
 }
 
@@ -297,6 +310,44 @@ void Balon::Place(QPoint topLeft) {
     fitOnScreen();
 }
 
+void Balon::ShowAboveOwner() {
+    const bool ownerShown = owner_ && owner_->window()->isVisible() &&
+                            owner_->window()->windowHandle() != nullptr &&
+                            !owner_->window()->windowHandle()->frameMargins().isNull();
+    show();
+    raise();
+    if (!ownerShown && !waitingForOwner_) {
+        waitingForOwner_ = true;
+        ownerWaits_ = 0;
+        attachToOwner();
+    }
+}
+
+// A balloon that came up before its owner was on the screen (today's note at
+// start-up) is stacked by the window manager like a window of its own, and
+// goes under the owner once the owner is clicked: window managers read the
+// owner when a window is mapped, and only an owner they manage counts. Once
+// the owner is framed (or after a second without a window manager), the
+// balloon is shown anew with its owner.
+void Balon::attachToOwner() {
+    QWidget* owner = owner_ ? owner_->window() : nullptr;
+    QWindow* owners = owner != nullptr ? owner->windowHandle() : nullptr;
+    const bool framed = owner != nullptr && owner->isVisible() && owners != nullptr &&
+                        !owners->frameMargins().isNull();
+    if (!framed && ++ownerWaits_ < kOwnerWaits) {
+        QTimer::singleShot(kOwnerWaitMs, this, [this] { attachToOwner(); });
+        return;
+    }
+    waitingForOwner_ = false;
+    if (!isVisible() || owners == nullptr || windowHandle() == nullptr) {
+        return;
+    }
+    hide();
+    windowHandle()->setTransientParent(owners);
+    show();
+    raise();
+}
+
 QRect Balon::availableArea() const {
     QScreen* screen = QGuiApplication::screenAt(wanted_);
     if (screen == nullptr) {
@@ -314,6 +365,27 @@ void Balon::fitOnScreen() {
     p.setX(std::max(area.left(), std::min(p.x(), area.left() + area.width() - width())));
     p.setY(std::max(area.top(), std::min(p.y(), area.top() + area.height() - height())));
     move(p);
+}
+
+bool Balon::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == owner_ && event->type() == QEvent::Move) {
+        const QPoint at = owner_->geometry().topLeft();
+        const QPoint by = at - ownerAt_;
+        ownerAt_ = at;
+        if (!by.isNull()) {
+            Place(wanted_ + by);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Balon::event(QEvent* event) {
+    // Qt tells every window that a modal dialog blocks, as soon as the dialog
+    // shows (or when this window shows while one is open).
+    if (event->type() == QEvent::WindowBlocked) {
+        emit blocked();
+    }
+    return QWidget::event(event);
 }
 
 void Balon::paintEvent(QPaintEvent*) {

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QString>
@@ -90,9 +91,13 @@ QRegion RegionFromImage(const QImage& image);
 // window simply stays opaque.
 bool MakeTransparent(QWidget* window, int opacity);
 
-// The balloon window: frameless, a tool window kept above its owner and out
-// of the task bar. A click on it or Escape asks for it to close (the owner of
-// the window decides, see BalloonController); closing destroys it.
+// The balloon window: frameless, out of the task bar, a tool window of its
+// owner that stays above the owner only (other programs' windows may cover
+// it). A click on it, Escape, and a modal dialog that blocks it (a question,
+// a message, the note editor) ask for it to close (the owner of the window
+// decides, see BalloonController); closing destroys it. It moves with its
+// owner (also when the window manager frames the owner after the balloon
+// was placed), so that its tail keeps pointing where it was placed to.
 class Balon : public QWidget {
     Q_OBJECT
   public:
@@ -103,23 +108,34 @@ class Balon : public QWidget {
     void Compose(const QString& title, const QString& note);
     // Places the window's top-left corner; the window is kept on the screen.
     void Place(QPoint topLeft);
+    // Shows the window above its owner, the keyboard focus staying where it
+    // was.
+    void ShowAboveOwner();
 
     const BalloonPicture& picture() const { return picture_; }
 
   signals:
     void clicked();
     void escapePressed();
+    void blocked();
 
   protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void attachToOwner();
     QRect availableArea() const;
     void fitOnScreen();
 
+    QPointer<QWidget> owner_;
+    QPoint ownerAt_;                // the owner's client corner when last seen
+    bool waitingForOwner_ = false;  // shown before its owner (attachToOwner)
+    int ownerWaits_ = 0;            // looks for the owner on the screen
     QPoint wanted_;
     BalloonPicture picture_;
     QImage rendered_;

@@ -45,16 +45,7 @@ class BalonView : public BalloonView {
     void Compose(const QString& title, const QString& note) override {
         window()->Compose(title, note);
     }
-    void Show(bool activate) override {
-        Balon* w = window();
-        w->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
-        w->show();
-        w->raise();
-        if (activate) {
-            w->activateWindow();
-            w->setFocus();
-        }
-    }
+    void Show() override { window()->ShowAboveOwner(); }
     void Close() override {
         if (balon_) {
             balon_->close();  // deletes it
@@ -75,6 +66,11 @@ class BalonView : public BalloonView {
             QObject::connect(balon_, &Balon::escapePressed, [this] {
                 if (onEscape) {
                     onEscape();
+                }
+            });
+            QObject::connect(balon_, &Balon::blocked, [this] {
+                if (onDialog) {
+                    onDialog();
                 }
             });
         }
@@ -111,6 +107,7 @@ BalloonController::BalloonController(BalloonHost host, std::unique_ptr<BalloonVi
     : host_(std::move(host)), view_(std::move(view)) {
     view_->onClick = [this] { BalloonClicked(); };
     view_->onEscape = [this] { BalloonEscape(); };
+    view_->onDialog = [this] { DialogShown(); };
 }
 
 void BalloonController::ShowZam(DateSerial dt) {
@@ -125,9 +122,7 @@ void BalloonController::ShowZam(DateSerial dt) {
     view_->Place(NoteBalloonPosition(host_.mainFrame(), host_.mainClient()));
     view_->Compose(NoteBalloonTitle(LocalDate(dt)), note);
     state_ = kBalloonNoteShowing;
-    // Never with the keyboard: stepping through the days with the arrow keys
-    // goes on past a day with a note.
-    view_->Show(false);
+    view_->Show();
     if (host_.inTray()) {
         host_.fromTray();
     }
@@ -148,13 +143,13 @@ void BalloonController::HoverCell(int i) {
         return;  // an open hover balloon only follows the pointer
     }
     view_->Compose(HoverBalloonTitle(host_.cellDate(i)), host_.cellNote(i));
-    view_->Show(false);
+    view_->Show();
     hoverShown_ = true;
 }
 
 void BalloonController::KeepOnTop() {
     if (view_->IsVisible()) {
-        view_->Show(false);
+        view_->Show();
     }
 }
 
@@ -177,6 +172,10 @@ void BalloonController::BalloonClicked() {
 }
 
 void BalloonController::BalloonEscape() {
+    view_->Close();
+}
+
+void BalloonController::DialogShown() {
     view_->Close();
 }
 

@@ -56,16 +56,18 @@ class BalloonView {
     virtual void Place(QPoint topLeft) = 0;
     // Redraws the window for a title and a note, creating it when needed.
     virtual void Compose(const QString& title, const QString& note) = 0;
-    // Shows the window without making it modal; with activate false the
-    // keyboard focus stays where it was.
-    virtual void Show(bool activate) = 0;
+    // Shows the window without making it modal and raises it above its
+    // owner; the keyboard focus stays where it was.
+    virtual void Show() = 0;
     // Closes and destroys the window; nothing when there is none.
     virtual void Close() = 0;
     virtual bool IsVisible() const = 0;
 
-    // Set by the controller: a click on the balloon, Escape on the balloon.
+    // Set by the controller: a click on the balloon, Escape on the balloon,
+    // a modal dialog of the program shown (which blocks the balloon).
     std::function<void()> onClick;
     std::function<void()> onEscape;
+    std::function<void()> onDialog;
 };
 
 // The balloon window (Balon) owned by the main window.
@@ -101,6 +103,10 @@ class BalloonController {
     // Events of the balloon window (also wired to the view's callbacks).
     void BalloonClicked();
     void BalloonEscape();
+    // A modal dialog of ours came up (a question, a message, the note
+    // editor): the balloon closes, as when another command closes it, so
+    // that it never covers the dialog.
+    void DialogShown();
 
     bool BalloonVisible() const { return view_->IsVisible(); }
     // Brings an open balloon above the main window again (the main window is

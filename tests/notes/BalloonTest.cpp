@@ -1,9 +1,14 @@
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <cmath>
 
@@ -220,7 +225,9 @@ class BalloonTest : public QObject {
         const Qt::WindowFlags flags = balon->windowFlags();
         QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
-        QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+        // Above its owner only: other programs' windows may cover it.
+        QVERIFY(!flags.testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(balon->parentWidget(), &owner);
         QCOMPARE(balon->windowOpacity(), 220 / 255.0);
         QCOMPARE(balon->mask(), RegionFromImage(balon->picture().picture));
         QCOMPARE(balon->size(), balon->picture().picture.size() + QSize(1, 1));
@@ -253,6 +260,63 @@ class BalloonTest : public QObject {
         QTest::keyClick(&balon, Qt::Key_A);
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(escaped.count(), 1);
+    }
+
+    // A modal dialog of the program (a question, the note editor) closes the
+    // balloon as it comes up; the balloon never takes the keyboard.
+    void aDialogClosesTheBalloon() {
+        QWidget main;
+        main.setGeometry(100, 100, 700, 500);
+        auto* field = new QLineEdit(&main);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        field->setFocus();
+        BalloonHost host = hostFor(main);
+        BalloonController controller(host, MakeBalonView(&main));
+        controller.HoverCell(3);
+        QVERIFY(controller.BalloonVisible());
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(QApplication::activeWindow(), &main);
+
+        for (const bool editorLike : {false, true}) {
+            controller.HoverCell(4);  // a balloon comes up again only after an unmarked cell
+            markedCell_ = false;
+            controller.HoverCell(5);
+            markedCell_ = true;
+            controller.HoverCell(6);
+            QVERIFY(controller.BalloonVisible());
+            bool shownWithDialog = true;
+            QTimer::singleShot(0, [&] {
+                shownWithDialog = controller.BalloonVisible();
+                QApplication::activeModalWidget()->close();
+            });
+            if (editorLike) {
+                QDialog dialog(&main);
+                dialog.setModal(true);
+                dialog.exec();
+            } else {
+                QMessageBox::question(&main, QStringLiteral("Noctiva"), QStringLiteral("Удалить?"));
+            }
+            QVERIFY(!shownWithDialog);
+            // Closed as other commands close it: the state stays.
+            QCOMPARE(controller.BalloonState(), 6);
+        }
+    }
+
+    // The balloon moves with its owner: when the window manager frames the
+    // main window after the start-up balloon was placed, its tail still
+    // points where it belongs.
+    void followsItsOwner() {
+        QWidget owner;
+        owner.setGeometry(100, 100, 700, 500);
+        owner.show();
+        Balon balon(&owner);
+        balon.setAttribute(Qt::WA_DeleteOnClose, false);
+        balon.Place(QPoint(130, 140));
+        balon.Compose(QStringLiteral("Заметки"), QStringLiteral("Текст заметки"));
+        balon.ShowAboveOwner();
+        owner.move(owner.pos() + QPoint(1, 20));
+        QTRY_COMPARE(balon.pos(), QPoint(131, 160));
     }
 
     // The real window under the controller: a click closes and destroys it.

@@ -24,10 +24,7 @@ struct FakeView : BalloonView {
         note = n;
         ++composes;
     }
-    void Show(bool activate) override {
-        exists = visible = true;
-        activated = activate;
-    }
+    void Show() override { exists = visible = true; }
     void Close() override {
         exists = visible = false;
         ++closes;
@@ -36,7 +33,6 @@ struct FakeView : BalloonView {
 
     bool exists = false;
     bool visible = false;
-    bool activated = false;
     QPoint at;
     QString title;
     QString note;
@@ -77,7 +73,7 @@ struct World {
 
     // One step of a script: "zam" (the 9th, which has a note), "zam-empty"
     // (the 10th, which has none), "hover:i", "click", "escape", "select",
-    // "category", "nobalon".
+    // "category", "nobalon", "dialog" (a modal dialog came up).
     void step(const QString& s) {
         if (s == u"zam") {
             controller->ShowZam(SerialFromCivil(2009, 12, 9, 18, 30));
@@ -95,6 +91,8 @@ struct World {
             controller->CategoryChanged();
         } else if (s == u"nobalon") {
             controller->NoBalon();
+        } else if (s == u"dialog") {
+            view->onDialog();
         } else {
             QFAIL(qPrintable(QStringLiteral("unknown step ") + s));
         }
@@ -164,6 +162,10 @@ class ControllerTest : public QObject {
             << "select hover:5 escape" << 5 << false << true << "";
         QTest::newRow("nobalon closes, state kept")
             << "select zam nobalon" << 300 << false << false << "";
+        QTest::newRow("a dialog closes the hover balloon, state kept")
+            << "select hover:5 dialog" << 5 << false << true << "";
+        QTest::newRow("a dialog closes the note balloon, state kept")
+            << "select zam dialog hover:5" << 300 << false << false << "";
         QTest::newRow("a note replaces the hover balloon")
             << "select hover:5 zam" << 300 << true << true << nine;
         QTest::newRow("cell index out of range is ignored")
@@ -190,7 +192,6 @@ class ControllerTest : public QObject {
         w.step(QStringLiteral("zam"));
         QCOMPARE(w.view->title, QStringLiteral("Заметки на 9 декабря 2009"));
         QCOMPARE(w.view->note, QStringLiteral("заметка девятого"));
-        QVERIFY(!w.view->activated);  // the picker keeps the keyboard
         QCOMPARE(w.view->at, NoteBalloonPosition(kFrame, kClient));
     }
 
@@ -198,7 +199,6 @@ class ControllerTest : public QObject {
         World w;
         w.step(QStringLiteral("hover:5"));
         QCOMPARE(w.view->title, QStringLiteral("5 декабря 2009 - заметки"));
-        QVERIFY(!w.view->activated);  // the keyboard focus stays on the main window
         QCOMPARE(w.view->at, HoverBalloonPosition(kFrame, kClient, QPoint(8 + 5 * 90, 40)));
         // Following the pointer moves the window without composing it again.
         w.step(QStringLiteral("hover:6"));

@@ -16,6 +16,7 @@
 
 #include "platform/CommandWidget.h"
 #include "platform/Fonts.h"
+#include "platform/FramePlacement.h"
 
 namespace noctiva::notes {
 
@@ -206,6 +207,13 @@ FormDesc::FormDesc(QWidget* mainWindow, NoteStore& store, DateSerial selected,
     text2_->moveCursor(QTextCursor::End);
     text2_->setFocus();
 
+    // By its outer rectangle, frame included, once the window manager has
+    // framed it; until then as if its frame were the main window's.
+    if (mainWindow != nullptr) {
+        placement_ = new platform::OuterPlacement(this, mainWindow, [mainWindow](QSize outer) {
+            return EditorPosition(mainWindow->frameGeometry(), outer);
+        });
+    }
     place();
 }
 
@@ -263,19 +271,9 @@ void FormDesc::highlight(QWidget* command) {
 }
 
 void FormDesc::place() {
-    const QWidget* main = parentWidget();
-    if (main == nullptr) {
-        return;
+    if (placement_ != nullptr) {
+        placement_->Place();
     }
-    // Before the window manager has framed the editor its frame is its client area.
-    const QSize frame = frameGeometry().size().expandedTo(size());
-    const QPoint corner = EditorPosition(main->frameGeometry(), frame);
-    move(corner);
-}
-
-void FormDesc::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    place();
 }
 
 void FormDesc::mouseMoveEvent(QMouseEvent* event) {

@@ -15,6 +15,10 @@ class QLabel;
 class QPlainTextEdit;
 class QWidget;
 
+namespace noctiva::platform {
+class OuterPlacement;
+}
+
 namespace noctiva::notes {
 
 // Colours of the current scheme, taken from the main window when the editor
@@ -56,7 +60,6 @@ class FormDesc : public QDialog {
     void clearText();
 
   protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,6 +77,7 @@ class FormDesc : public QDialog {
     QWidget* shape4_ = nullptr;
     QPlainTextEdit* text2_ = nullptr;
     QLabel* error_ = nullptr;
+    platform::OuterPlacement* placement_ = nullptr;  // a child: keeps the corner
 };
 
 // The delete command's question: "Вы действительно хотите удалить заметку для

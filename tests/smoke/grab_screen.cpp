@@ -1,5 +1,7 @@
 // Saves a picture of the whole X screen to a PNG file and prints how many
-// distinct colours it holds (a blank screen has one): grab_screen OUT.png
+// distinct colours it holds (a blank screen has one), then the colour
+// (#rrggbb) of each point asked for, one a line:
+// grab_screen OUT.png [X Y]...
 // Exit status 0 when saved, 1 when it could not be, 2 on a usage error.
 
 #include <QGuiApplication>
@@ -7,12 +9,13 @@
 #include <QPixmap>
 #include <QScreen>
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_set>
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: grab_screen OUT.png\n");
+    if (argc < 2 || argc % 2 != 0) {
+        std::fprintf(stderr, "usage: grab_screen OUT.png [X Y]...\n");
         return 2;
     }
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -34,5 +37,10 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%zu\n", colours.size());
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const QPoint p(std::atoi(argv[i]), std::atoi(argv[i + 1]));
+        const QColor c = image.rect().contains(p) ? QColor(image.pixel(p)) : QColor();
+        std::printf("%s\n", c.isValid() ? qPrintable(c.name()) : "none");
+    }
     return 0;
 }

@@ -17,6 +17,8 @@ struct AppContext {
     const core::ZoneSource& zone;
     // The current local date-time, to the second.
     std::function<core::DateSerial()> now;
+    // Whether the desktop has a notification area; empty: ask the desktop.
+    std::function<bool()> trayAvailable = {};
 };
 
 // The clock of the running program: the system time in the given zone.

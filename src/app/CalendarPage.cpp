@@ -15,6 +15,7 @@
 #include "pictures.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
+#include "shell/SchemePainter.h"
 
 namespace noctiva::app {
 
@@ -70,9 +71,13 @@ CalendarPage::CalendarPage(QWidget* page, Selection& selection, const core::Zone
 CalendarPage::~CalendarPage() = default;
 
 void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
-    Panel(page, Twips(90, 135, 5760, 4725), sc.light, sc.dark);   // Shape7
-    Panel(page, Twips(90, 4980, 8325, 1800), sc.pale, sc.dark);   // Shape8
-    Panel(page, Twips(5940, 135, 2460, 4725), sc.pale, sc.dark);  // Shape3
+    using shell::SchemeRole;
+    shell::SetSchemeRole(Panel(page, Twips(90, 135, 5760, 4725), sc.light, sc.dark),  // Shape7
+                         SchemeRole::Panel);
+    shell::SetSchemeRole(Panel(page, Twips(90, 4980, 8325, 1800), sc.pale, sc.dark),  // Shape8
+                         SchemeRole::PalePanel);
+    shell::SetSchemeRole(Panel(page, Twips(5940, 135, 2460, 4725), sc.pale, sc.dark),  // Shape3
+                         SchemeRole::PalePanel);
 
     // Month header: arrows and the caption.
     auto* header = new QLabel(page);  // Picture5
@@ -81,6 +86,7 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
     QPalette hp = header->palette();
     hp.setColor(QPalette::Window, sc.base);
     header->setPalette(hp);
+    shell::SetSchemeRole(header, SchemeRole::HeaderStrip);
     header->setMouseTracking(true);
     header->installEventFilter(this);
     Image14 = platform::PictureCommand(
@@ -108,6 +114,7 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
     Frame3 = new QFrame(page);
     Frame3->setGeometry(Twips(135, 780, 5655, 4065));
     Frame3->hide();
+    shell::SetSchemeRole(Frame3, SchemeRole::Page);
     static const char* kWeekdays[7] = {"ПН", "ВТ", "СР", "ЧТ", "ПТ", "СБ", "ВС"};
     for (int c = 0; c < 7; ++c) {
         auto* head = new QLabel(QString::fromUtf8(kWeekdays[c]), Frame3);  // Frame2 with its label
@@ -123,6 +130,7 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
             pal.setColor(QPalette::WindowText, QColor(192, 0, 0));
         }
         head->setPalette(pal);
+        shell::SetSchemeRole(head, SchemeRole::Page);
     }
     for (int i = 0; i < 42; ++i) {
         const int col = i % 7;
@@ -146,6 +154,7 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
     Frame5 = new QFrame(page);
     Frame5->setGeometry(Twips(105, 4995, 8295, 1770));
     Frame5->setEnabled(false);
+    shell::SetSchemeRole(Frame5, SchemeRole::PaleArea);
     for (int s = 0; s < 12; ++s) {
         const int col = s / 6;
         const int row = s % 6;
@@ -164,12 +173,14 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
     // The columns of the note commands and of the date search.
     commands_ = new QWidget(page);
     commands_->setGeometry(Twips(5955, 150, 2430, 1250));
-    Heading(commands_, QRect(0, 0, commands_->width(), 20), QStringLiteral("Задачи календаря"),
-            sc.base);  // Picture8
+    shell::SetSchemeRole(Heading(commands_, QRect(0, 0, commands_->width(), 20),
+                                 QStringLiteral("Задачи календаря"), sc.base),  // Picture8
+                         SchemeRole::HeaderStrip);
     search_ = new QWidget(page);
     search_->setGeometry(Twips(5955, 1425, 2430, 3420));
-    Heading(search_, QRect(0, 0, search_->width(), 20), QStringLiteral("Поиск даты"),
-            sc.base);  // Picture9
+    shell::SetSchemeRole(Heading(search_, QRect(0, 0, search_->width(), 20),
+                                 QStringLiteral("Поиск даты"), sc.base),  // Picture9
+                         SchemeRole::HeaderStrip);
 }
 
 void CalendarPage::ShowCalen() {

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+#include "app/SchemeColors.h"
 #include "core/TimeBase.h"
 #include "platform/CommandWidget.h"
 
@@ -19,7 +20,6 @@ namespace noctiva::app {
 
 class Day;
 class Selection;
-struct SchemeColors;
 using platform::CommandWidget;
 
 // Legend texts, Aries to Pisces. Rising and falling follow the day report:

@@ -34,6 +34,9 @@
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "search/SearchPanel.h"
+#include "shell/AutostartOption.h"
+#include "shell/SchemeChoice.h"
+#include "shell/TrayArea.h"
 
 namespace noctiva::app {
 
@@ -41,25 +44,6 @@ using platform::PixelsToTwips;
 using platform::Twips;
 using platform::TwipsToPixels;
 
-namespace {
-
-SchemeColors DefaultScheme(const QPalette& palette) {
-    const QColor base = palette.color(QPalette::Button);
-    auto toward = [&base](int steps, int level) {
-        // Each step moves a channel a quarter of the way to the target level.
-        auto channel = [&](int c) {
-            double v = c;
-            for (int i = 0; i < steps; ++i) {
-                v += (level - v) / 4.0;
-            }
-            return static_cast<int>(v);
-        };
-        return QColor(channel(base.red()), channel(base.green()), channel(base.blue()));
-    };
-    return {base, toward(1, 0), toward(4, 255), toward(1, 255)};
-}
-
-}  // namespace
 
 Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::move(ctx)) {
     setWindowTitle(QStringLiteral("Tarvel Noctiva - Лунный календарь"));
@@ -68,7 +52,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     setFixedSize(TwipsToPixels(11580), TwipsToPixels(7920));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setMouseTracking(true);
-    scheme = DefaultScheme(palette());
+    scheme = shell::SchemeOf(shell::kButtonFace, QApplication::palette());
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, scheme.base);
@@ -104,6 +88,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     AttachSearch();
     AttachDescriptions();
     AttachMoonCalendar();
+    AttachShell();
 
     // The selected instant's subscribers, in this order: the calendar selects
     // the day's cell, the balloon takes the new day, the day report runs.
@@ -322,14 +307,10 @@ void Form1::Load() {
     if (s.ecliptic) {
         mnuEcliptic->trigger();
     }
-    if (s.customColor) {
-        mnucEx->setChecked(true);
-    } else if (s.color >= 0 && s.color < 9) {
-        mnuc[static_cast<size_t>(s.color)]->setChecked(true);
-    }
-    ColorValue = s.colorValue;
+    schemes_->Load(s.customColor, s.colorValue, s.color);
     WineMode = s.wineMode;
     mnuWineMode->setChecked(WineMode);
+    schemes_->ShowScheme();
     fontItem_ = descriptions::kDefaultFontSizeItem;
     FontPt = 8;
     HtmlFontSize = 2;
@@ -338,6 +319,7 @@ void Form1::Load() {
     }
     FillCategories(s.category);
     mnuToTray->setChecked(s.toTray);
+    autostart_->Refresh();
     if (mnuToTray->isChecked() && ToTray) {
         ToTray();
     }
@@ -366,6 +348,7 @@ bool Form1::ExitMe() {
     exited_ = true;
     balloon_->NoBalon();
     const bool saved = SaveSettings();
+    Tray1->SetVisible(false);
     QFile::remove(PagePath);
     return saved;
 }
@@ -377,14 +360,9 @@ bool Form1::SaveSettings() {
         s.left = PixelsToTwips(x());
     }
     s.zam = mnuZam->isChecked();
-    s.customColor = mnucEx->isChecked();
-    s.color = -1;
-    for (size_t i = 0; i < mnuc.size(); ++i) {
-        if (mnuc[i]->isChecked()) {
-            s.color = static_cast<int>(i);
-        }
-    }
-    s.colorValue = ColorValue;
+    s.customColor = schemes_->customChecked();
+    s.color = schemes_->checkedScheme();
+    s.colorValue = schemes_->base();
     s.fontSize = 1;
     for (size_t i = 0; i < mnuFntSize.size(); ++i) {
         if (mnuFntSize[i]->isChecked()) {
@@ -395,6 +373,7 @@ bool Form1::SaveSettings() {
     s.toTray = mnuToTray->isChecked();
     s.ecliptic = mnuEcliptic->isChecked();
     s.wineMode = mnuWineMode->isChecked();
+    s.inTray = Tray1->Visible();
     return WriteWindowSettings(context.store, s);
 }
 
@@ -420,6 +399,7 @@ void Form1::closeEvent(QCloseEvent* event) {
         dialogs_.Warn(QStringLiteral("Настройки не сохранены: %1").arg(context.store.lastError()));
     }
     event->accept();
+    emit ended();
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {

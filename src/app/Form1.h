@@ -43,6 +43,13 @@ namespace noctiva::search {
 class SearchPanel;
 }
 
+namespace noctiva::shell {
+class AutostartOption;
+class SchemeChoice;
+class TrayArea;
+class WindowTray;
+}  // namespace noctiva::shell
+
 namespace noctiva::app {
 
 class CalendarPage;
@@ -98,6 +105,9 @@ class Form1 : public QWidget {
     // "Экспорт в календарь…" and the calendar cells' tooltips (Form1Moon.cpp).
     shell::CalendarExporter& calendarExport() { return *exporter_; }
     DayChangesTips& dayChangesTips() { return *dayTips_; }
+    shell::TrayArea& trayIcon() { return *Tray1; }
+    shell::WindowTray& tray() { return *tray_; }
+    shell::SchemeChoice& schemes() { return *schemes_; }
 
     // The note commands of the calendar page.
     void OpenNoteEditor();
@@ -108,6 +118,8 @@ class Form1 : public QWidget {
     void splashCanClose();
     // "О программе" was pressed.
     void aboutRequested();
+    // The window closed for good or "Выход" was chosen: the program ends.
+    void ended();
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -125,9 +137,7 @@ class Form1 : public QWidget {
     int FontPt = 8;
     int HtmlFontSize = 2;
     bool WineMode = false;
-    SchemeColors scheme;
-    // The own scheme colour as stored ("ColorValue"); the system button face by default.
-    qint64 ColorValue = kSystemButtonFace;
+    SchemeColors scheme;  // the colours of the scheme, read by the window's parts
 
     // --- Widgets ---
     DatePicker* DTPicker1 = nullptr;   // the selected instant, shows the day
@@ -176,6 +186,8 @@ class Form1 : public QWidget {
     void AttachSearch();
     // The export to a calendar and the cells' tooltips (Form1Moon.cpp).
     void AttachMoonCalendar();
+    // The tray icon, autostart and the colour schemes (Form1Shell.cpp).
+    void AttachShell();
     // The search's go-to command: the found date-time text becomes the selected instant.
     void GoToFoundDate(const QString& text);
 
@@ -190,7 +202,11 @@ class Form1 : public QWidget {
     descriptions::DescriptionPage* description_ = nullptr;  // owned by its page
     descriptions::AboutPage* about_ = nullptr;              // owned by its page
     int fontItem_ = 1;                                      // the checked item of mnuFntSize
-    search::SearchPanel* search_ = nullptr;  // owned by the calendar page's search column
+    search::SearchPanel* search_ = nullptr;        // owned by the calendar page's search column
+    shell::AutostartOption* autostart_ = nullptr;  // "Автозагрузка"
+    shell::SchemeChoice* schemes_ = nullptr;       // "Цветовая схема"
+    shell::TrayArea* Tray1 = nullptr;              // the icon in the notification area
+    shell::WindowTray* tray_ = nullptr;            // into the notification area and back
     QAction* mnuExport = nullptr;                    // "Экспорт в календарь…"
     shell::CalendarExporter* exporter_ = nullptr;  // owned by the window
     DayChangesTips* dayTips_ = nullptr;            // owned by the window

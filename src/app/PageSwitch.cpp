@@ -15,6 +15,23 @@ PageSwitch::PageSwitch(const std::array<Tab, 2>& tabs, const std::array<QWidget*
     SwitchPage(0);
 }
 
+void PageSwitch::PaintTabs() {
+    for (int i = 0; i < 2; ++i) {
+        QFrame* shape = tabs_[static_cast<size_t>(i)].shape;
+        if (i == LastTab) {
+            shape->setStyleSheet(
+                QStringLiteral(".QFrame{background:%1;border:1px solid %2;border-bottom:none;"
+                               "border-top-left-radius:6px;border-top-right-radius:6px;}")
+                    .arg(scheme_.light.name(), scheme_.dark.name()));
+        } else {
+            shape->setStyleSheet(
+                QStringLiteral(".QFrame{background:%1;border:1px solid %2;"
+                               "border-top-left-radius:6px;border-top-right-radius:6px;}")
+                    .arg(scheme_.pale.name(), scheme_.dark.name()));
+        }
+    }
+}
+
 void PageSwitch::SwitchPage(int index) {
     emit balloonDismissed();
     if (index == LastTab) {
@@ -25,10 +42,6 @@ void PageSwitch::SwitchPage(int index) {
             continue;
         }
         QFrame* shape = tabs_[static_cast<size_t>(i)].shape;
-        shape->setStyleSheet(
-            QStringLiteral(".QFrame{background:%1;border:1px solid %2;border-top-left-radius:6px;"
-                           "border-top-right-radius:6px;}")
-                .arg(scheme_.pale.name(), scheme_.dark.name()));
         shape->lower();
         shape->move(shape->x(), TwipsToPixels(585));
         Picture4[static_cast<size_t>(i)]->hide();
@@ -40,14 +53,11 @@ void PageSwitch::SwitchPage(int index) {
         CurPage = index;
         LastTab = index;
         const Tab& tab = tabs_[static_cast<size_t>(index)];
-        tab.shape->setStyleSheet(
-            QStringLiteral(".QFrame{background:%1;border:1px solid %2;border-bottom:none;"
-                           "border-top-left-radius:6px;border-top-right-radius:6px;}")
-                .arg(scheme_.light.name(), scheme_.dark.name()));
         tab.shape->raise();
         tab.hit->raise();
         tab.shape->move(tab.shape->x(), TwipsToPixels(570));
     }
+    PaintTabs();
     QWidget* page = Picture4[static_cast<size_t>(index)];
     page->show();
     page->raise();

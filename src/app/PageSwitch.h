@@ -26,6 +26,9 @@ class PageSwitch : public QObject {
 
     // 0 description, 1 calendar, 2 about page.
     void SwitchPage(int index);
+    // Paints the tabs in the scheme's colours: the active one in front in
+    // the pages' colour, the other in the paler one.
+    void PaintTabs();
 
     // The page last chosen with a tab.
     int curPage() const { return CurPage; }

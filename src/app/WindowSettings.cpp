@@ -1,6 +1,7 @@
 #include "app/WindowSettings.h"
 
 #include <QDebug>
+#include <limits>
 
 #include "platform/SettingsStore.h"
 
@@ -35,8 +36,10 @@ WindowSettings ReadWindowSettings(const platform::SettingsStore& store) {
     const qint64 colour = store.GetSetting(kSection, QStringLiteral("ColorValue"), QString())
                               .trimmed()
                               .toLongLong(&ok);
-    if (ok) {
-        s.colorValue = colour;
+    // A signed 32-bit value; anything else counts as missing.
+    if (ok && colour >= std::numeric_limits<shell::ColourValue>::min() &&
+        colour <= std::numeric_limits<shell::ColourValue>::max()) {
+        s.colorValue = static_cast<shell::ColourValue>(colour);
     }
     s.color = store.GetInt(kSection, QStringLiteral("Color"), 0);
     if (s.color < 0 || s.color > 8) {

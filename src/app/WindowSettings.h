@@ -5,15 +5,13 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "shell/ColourSchemes.h"
+
 namespace noctiva::platform {
 class SettingsStore;
 }
 
 namespace noctiva::app {
-
-// The own scheme colour until one is chosen: the system's button face colour,
-// as the colour value that names it.
-inline constexpr qint64 kSystemButtonFace = -2147483633;
 
 struct WindowSettings {
     bool toTray = false;
@@ -22,7 +20,8 @@ struct WindowSettings {
     bool zam = true;
     bool ecliptic = false;
     bool customColor = false;
-    qint64 colorValue = kSystemButtonFace;
+    // The base colour; until one is stored, the system's button face.
+    shell::ColourValue colorValue = shell::kButtonFace;
     int color = 0;  // scheme index; -1 at exit when no scheme item is checked
     bool wineMode = false;
     int fontSize = 1;  // 0 to 4

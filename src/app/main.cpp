@@ -14,6 +14,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translation.h"
+#include "shell/WindowTray.h"
 
 int main(int argc, char** argv) {
     // From here on a signal is not lost: it ends the program through the
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Tarvel_Programming"));
     QApplication::setApplicationVersion(QStringLiteral(NOCTIVA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("noctiva"));
+    // The window may hide in the notification area while a dialog or the
+    // balloon closes: the program ends when the window says so, not when the
+    // last visible window is gone.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     noctiva::platform::SingleInstance instance;
     if (!instance.tryAcquire()) {
@@ -63,6 +68,8 @@ int main(int argc, char** argv) {
         }
     };
     QObject::connect(&window, &noctiva::app::Form1::splashCanClose, &window, closeSplash);
+    QObject::connect(&window, &noctiva::app::Form1::ended, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     QObject::connect(&instance, &noctiva::platform::SingleInstance::activateRequested, &window,
                      [&window] {
                          window.showNormal();
@@ -75,9 +82,13 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { window.ExitMe(); });
 
     window.Load();
-    window.show();
-    window.raise();
-    window.activateWindow();
+    // Started into the notification area, the window stays hidden there (or
+    // minimised where there is none), unless a note of the day brought it up.
+    if (!window.isVisible() && !window.tray().InTray()) {
+        window.show();
+        window.raise();
+        window.activateWindow();
+    }
     window.ReturnToTrayAfterStart();
     // A desktop that never activates the window must not keep the splash up.
     QTimer::singleShot(5000, &window, closeSplash);

@@ -1,0 +1,106 @@
+#include "shell/SchemePainter.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+#include <QVariant>
+#include <QWidget>
+
+namespace noctiva::shell {
+
+namespace {
+
+constexpr const char* kRoleProperty = "noctivaSchemeRole";
+
+QPixmap Stretched(const QImage& gradient, QSize size) {
+    // Nearest rows, as a stretched picture is drawn: the rows keep their colours.
+    return QPixmap::fromImage(gradient.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+// The gradient's rows stretched over whatever size the widget has now or
+// later (a strip in a layout gets its size when the window is shown).
+QBrush StretchedRows(const std::vector<QColor>& rows) {
+    QLinearGradient g(0, 0, 0, 1);
+    g.setCoordinateMode(QGradient::ObjectBoundingMode);
+    const double n = static_cast<double>(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        g.setColorAt(static_cast<double>(r) / n, rows[r]);
+        g.setColorAt((static_cast<double>(r) + 1.0) / n - 1e-6, rows[r]);
+    }
+    return QBrush(g);
+}
+
+void Fill(QWidget* w, const QBrush& brush) {
+    QPalette p = w->palette();
+    p.setBrush(QPalette::Window, brush);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void Bordered(QWidget* w, const QColor& fill, const QColor& border) {
+    // The frame itself only, not the labels on it.
+    w->setStyleSheet(QStringLiteral(".QFrame{background:%1;border:1px solid %2;}")
+                         .arg(fill.name(), border.name()));
+}
+
+}  // namespace
+
+SchemeColours SchemeOf(ColourValue base, const QPalette& system) {
+    const QColor resolved = ResolveColour(base, system);
+    const Shades s = ShadesOf(resolved);
+    return {resolved, s.dark, s.light, s.pale};
+}
+
+void SetSchemeRole(QWidget* widget, SchemeRole role) {
+    widget->setProperty(kRoleProperty, static_cast<int>(role));
+}
+
+QBrush SchemeBrushOf(const QWidget* widget) {
+    return widget->palette().brush(QPalette::Window);
+}
+
+void ShowScheme(QWidget* root, const SchemeColours& c, bool gradient) {
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    const QImage image = GradientImage(c.base);
+    const QBrush strip = StretchedRows(DrawGrad(c.base));
+    for (QWidget* w : widgets) {
+        const QVariant role = w->property(kRoleProperty);
+        if (!role.isValid()) {
+            continue;
+        }
+        switch (static_cast<SchemeRole>(role.toInt())) {
+            case SchemeRole::Window: {
+                if (!gradient) {
+                    Fill(w, c.base);
+                    break;
+                }
+                QPixmap face(w->size());
+                face.fill(c.base);
+                {
+                    QPainter painter(&face);
+                    painter.drawPixmap(0, 0, Stretched(image, QSize(w->width(), kTopBandPixels)));
+                }
+                Fill(w, face);
+                break;
+            }
+            case SchemeRole::HeaderStrip:
+                Fill(w, gradient ? strip : QBrush(c.base));
+                break;
+            case SchemeRole::Panel:
+                Bordered(w, c.light, c.dark);
+                break;
+            case SchemeRole::PalePanel:
+                Bordered(w, c.pale, c.dark);
+                break;
+            case SchemeRole::Page:
+                Fill(w, c.light);
+                break;
+            case SchemeRole::PaleArea:
+                Fill(w, c.pale);
+                break;
+        }
+    }
+}
+
+}  // namespace noctiva::shell

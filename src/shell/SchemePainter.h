@@ -1,0 +1,49 @@
+#pragma once
+// Painting the window in its colour scheme. Each part of the window that
+// takes a scheme colour carries a role; ShowScheme finds them all under the
+// window and paints each with the colour of its role.
+
+#include <QColor>
+#include <QPalette>
+
+#include "shell/ColourSchemes.h"
+
+class QWidget;
+
+namespace noctiva::shell {
+
+// The base colour and the three shades derived from it.
+struct SchemeColours {
+    QColor base;
+    QColor dark;   // borders
+    QColor light;  // pages, panels, the active tab
+    QColor pale;   // the sign legend, the inactive tab, empty calendar cells
+};
+
+// The colours of a stored base colour; a system colour is read from `system`
+// (the desktop's palette, not the window's own).
+SchemeColours SchemeOf(ColourValue base, const QPalette& system);
+
+enum class SchemeRole {
+    Window,       // the window: base colour, the gradient over its top band
+    HeaderStrip,  // a header strip: base colour, the gradient filling it
+    Panel,        // light shade, dark border (panels, hover frames)
+    PalePanel,    // pale shade, dark border
+    Page,         // light shade (the pages, the calendar grid, weekday headers)
+    PaleArea,     // pale shade (the sign legend)
+};
+
+// The height of the window's gradient band: 560 twips.
+inline constexpr int kTopBandPixels = 37;
+
+// Gives a widget its role (kept on the widget as a property).
+void SetSchemeRole(QWidget* widget, SchemeRole role);
+// The brush a widget of that role is painted with as it is now.
+QBrush SchemeBrushOf(const QWidget* widget);
+
+// Paints `root` and every widget under it that has a role. Without
+// `gradient` (the compatibility mode) the window and the strips are plain
+// in the base colour.
+void ShowScheme(QWidget* root, const SchemeColours& colours, bool gradient);
+
+}  // namespace noctiva::shell

@@ -1,0 +1,331 @@
+// The options menu in the window: autostart with the user's session, the
+// colour schemes and the compatibility mode.
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+#include "../platform/RunAsNobody.h"
+#include "AppTestSupport.h"
+#include "app/Form1.h"
+#include "platform/HostHooks.h"
+#include "platform/SettingsStore.h"
+#include "shell/SchemeChoice.h"
+#include "shell/SchemePainter.h"
+#include "shell/TrayArea.h"
+#include "shell/WindowTray.h"
+
+#include <unistd.h>
+
+using namespace noctiva;
+
+namespace {
+
+// A window whose autostart folder is $XDG_CONFIG_HOME/autostart in a
+// temporary folder, with its warnings collected instead of shown.
+struct Harness : testing::WindowHarness {
+    QTemporaryDir config;
+    QStringList warnings;
+    bool trayHere = true;  // whether the desktop has a notification area
+
+    Harness() { qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit()); }
+    ~Harness() { qunsetenv("XDG_CONFIG_HOME"); }
+    void Start() {
+        form = std::make_unique<app::Form1>(app::AppContext{
+            store, testing::kMoscow, [this] { return now; }, [this] { return trayHere; }});
+        form->dialogs().AnswerWith([](const QString&) { return false; },
+                                   [this](const QString& m) { warnings << m; });
+        form->Load();
+    }
+    QString Entry() const { return config.filePath(QStringLiteral("autostart/noctiva.desktop")); }
+    QAction* Autostart() const { return MenuItem(QStringLiteral("Автозагрузка")); }
+    QAction* ToTray() const { return MenuItem(QStringLiteral("Сворачиваться в значок")); }
+    QAction* Item(const char* caption) const { return MenuItem(QString::fromUtf8(caption)); }
+    // The widgets that take a scheme colour in the given role.
+    QList<QWidget*> InRole(shell::SchemeRole role) const {
+        QList<QWidget*> found;
+        QList<QWidget*> all = form->findChildren<QWidget*>();
+        all.prepend(form.get());
+        for (QWidget* w : all) {
+            const QVariant v = w->property("noctivaSchemeRole");
+            if (v.isValid() && v.toInt() == static_cast<int>(role)) {
+                found << w;
+            }
+        }
+        return found;
+    }
+    QString Get(const QString& key) const {
+        return store.GetSetting(platform::kMainSection, key, QStringLiteral("<missing>"));
+    }
+};
+
+}  // namespace
+
+class OptionsWiringTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { platform::InstallHostHooks(); }
+
+    void autostartMarkMirrorsTheEntry() {
+        for (const bool present : {false, true}) {
+            Harness h;
+            // The settings say the opposite: the file decides.
+            QVERIFY(
+                h.store.SaveSetting(platform::kMainSection, QStringLiteral("AutoStartUp"),
+                                    present ? QStringLiteral("False") : QStringLiteral("True")));
+            if (present) {
+                QVERIFY(QDir().mkpath(QFileInfo(h.Entry()).path()));
+                QFile f(h.Entry());
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("[Desktop Entry]\nType=Application\nName=Noctiva\nExec=noctiva\n");
+            }
+            h.Start();
+            QCOMPARE(h.Autostart()->isChecked(), present);
+        }
+    }
+
+    void autostartAddsAndRemovesTheEntry() {
+        Harness h;
+        h.Start();
+        QVERIFY(!h.Autostart()->isChecked());
+        h.Autostart()->trigger();
+        QVERIFY(h.Autostart()->isChecked());
+        QFile f(h.Entry());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray entry = f.readAll();
+        QVERIFY2(
+            entry.contains("Exec=" + QFile::encodeName(QCoreApplication::applicationFilePath())),
+            entry.constData());
+        h.Autostart()->trigger();
+        QVERIFY(!h.Autostart()->isChecked());
+        QVERIFY(!QFile::exists(h.Entry()));
+        QVERIFY(h.warnings.isEmpty());
+    }
+
+    void autostartRefusedIsSaidAndTheMarkStays() {
+        Harness h;
+        // A file where the autostart folder should be: even root cannot write there.
+        QFile blocker(h.config.filePath(QStringLiteral("autostart")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        h.Start();
+        h.Autostart()->trigger();
+        QVERIFY(!h.Autostart()->isChecked());
+        QCOMPARE(h.warnings.size(), 1);
+        QVERIFY2(h.warnings[0].startsWith(QStringLiteral("Автозагрузка не изменена")) &&
+                     h.warnings[0].contains(QStringLiteral("папку автозагрузки")),
+                 qPrintable(h.warnings[0]));
+    }
+
+    void autostartRemovalRefusedKeepsTheMark() {
+        if (::geteuid() == 0) {
+            const std::optional<int> status =
+                testing::RunAsNobody(QStringLiteral("autostartRemovalRefusedKeepsTheMark"));
+            if (!status) {
+                QSKIP("cannot run as an unprivileged user here");
+            }
+            QCOMPARE(*status, 0);
+            return;
+        }
+        Harness h;
+        h.Start();
+        h.Autostart()->trigger();
+        QVERIFY(h.Autostart()->isChecked());
+        const QString folder = QFileInfo(h.Entry()).path();
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        auto restore = qScopeGuard([&] {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        h.Autostart()->trigger();
+        QVERIFY(h.Autostart()->isChecked());
+        QVERIFY(QFile::exists(h.Entry()));
+        QCOMPARE(h.warnings.size(), 1);
+        QVERIFY2(h.warnings[0].contains(QStringLiteral("Не удалось удалить")),
+                 qPrintable(h.warnings[0]));
+    }
+
+    void closingWithTheOptionHidesInTheTray() {
+        Harness h;
+        h.Start();
+        h.form->show();
+        h.ToTray()->trigger();
+        QVERIFY(!h.form->close());  // the close is cancelled
+        QVERIFY(h.form->isHidden());
+        QVERIFY(h.form->trayIcon().Visible());
+        QVERIFY(!h.form->hasExited());
+        QCOMPARE(h.Get(QStringLiteral("ToTray")), QStringLiteral("<missing>"));  // nothing written
+
+        // Pointing at the icon: the summary of the present moment.
+        const QString before = h.form->trayIcon().ToolTip();
+        QVERIFY(!before.isEmpty());
+        h.now = testing::At(2010, 3, 1, 12, 0, 0);
+        emit h.form->trayIcon().MouseMove();
+        QCOMPARE(h.Selected(), h.now);
+        QVERIFY(h.form->trayIcon().ToolTip() != before);
+        QVERIFY(h.form->isHidden());
+
+        // "Выход": the settings written, the icon gone, the program told to end.
+        QSignalSpy ended(h.form.get(), &app::Form1::ended);
+        h.form->tray().exitItem()->trigger();
+        QVERIFY(h.form->hasExited());
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(!h.form->trayIcon().Visible());
+        QCOMPARE(h.Get(QStringLiteral("ToTray")), QStringLiteral("True"));
+        QCOMPARE(h.Get(QStringLiteral("InTray")), QStringLiteral("True"));
+    }
+
+    void leftButtonRestoresAtThePresentMoment() {
+        Harness h;
+        h.Start();
+        h.form->show();
+        h.form->selection().SetTime(testing::At(2001, 5, 5, 5, 5, 0));
+        h.form->tray().ToTray();
+        QVERIFY(h.form->isHidden());
+        h.now = testing::At(2011, 1, 2, 3, 4, 5);
+        emit h.form->trayIcon().MouseDown(1);
+        QVERIFY(h.form->isVisible());
+        QVERIFY(!h.form->trayIcon().Visible());
+        QCOMPARE(h.Selected(), h.now);
+    }
+
+    void startsInTheTrayOrMinimisedWithoutOne() {
+        for (const bool trayHere : {true, false}) {
+            Harness h;
+            h.trayHere = trayHere;
+            QVERIFY(h.store.SaveSetting(platform::kMainSection, QStringLiteral("ToTray"),
+                                        QStringLiteral("True")));
+            h.Start();
+            QCOMPARE(h.form->trayIcon().Visible(), trayHere);
+            QCOMPARE(h.form->isVisible(), !trayHere);
+            QCOMPARE(h.form->isMinimized(), !trayHere);
+            QVERIFY(h.ToTray()->isChecked());
+        }
+    }
+
+    void closingWithoutNotificationAreaMinimises() {
+        Harness h;
+        h.trayHere = false;
+        h.Start();
+        h.form->show();
+        h.ToTray()->trigger();
+        QVERIFY(h.ToTray()->toolTip().contains(QStringLiteral("панель задач")));
+        QVERIFY(!h.form->close());
+        QVERIFY(h.form->isVisible());
+        QVERIFY(h.form->isMinimized());
+        QVERIFY(!h.form->hasExited());
+    }
+
+    void schemeChoicePersists() {
+        Harness h;
+        h.Start();
+        QVERIFY(h.Item("Системная")->isChecked());
+        h.Item("Голубая")->trigger();
+        QVERIFY(h.Item("Голубая")->isChecked());
+        QVERIFY(!h.Item("Системная")->isChecked());
+        QCOMPARE(h.form->schemes().base(), 14521600);
+        // The panels: light shade inside, dark shade for the border.
+        for (QWidget* w : h.InRole(shell::SchemeRole::Panel)) {
+            QVERIFY2(w->styleSheet().contains(QStringLiteral("#afdef4")) &&
+                         w->styleSheet().contains(QStringLiteral("#0070a6")),
+                     qPrintable(w->styleSheet()));
+        }
+        QVERIFY(h.InRole(shell::SchemeRole::Panel).size() >=
+                6);  // Shape1, 2, 7 and the hover frames
+        for (QWidget* w : h.InRole(shell::SchemeRole::PaleArea)) {
+            QCOMPARE(w->palette().color(QPalette::Window), QColor(64, 176, 230));
+        }
+        QVERIFY(h.form->ExitMe());
+        QCOMPARE(h.Get(QStringLiteral("Color")), QStringLiteral("1"));
+        QCOMPARE(h.Get(QStringLiteral("CustomColor")), QStringLiteral("False"));
+        QCOMPARE(h.Get(QStringLiteral("ColorValue")), QStringLiteral("14521600"));
+
+        h.Start();  // the next run
+        QVERIFY(h.Item("Голубая")->isChecked());
+        QCOMPARE(h.form->schemes().base(), 14521600);
+        for (QWidget* w : h.InRole(shell::SchemeRole::Page)) {
+            QCOMPARE(w->palette().color(QPalette::Window), QColor(175, 222, 244));
+        }
+    }
+
+    void ownColourPersistsAndCancelChangesNothing() {
+        Harness h;
+        // "Красная" chosen in an earlier run.
+        QVERIFY(h.store.SaveSetting(platform::kMainSection, QStringLiteral("Color"),
+                                    QStringLiteral("3")));
+        h.Start();
+        QVERIFY(h.Item("Красная")->isChecked());
+        std::optional<QColor> answer;  // cancelled
+        QColor offered;
+        h.form->schemes().AnswerWith([&](const QColor& initial) {
+            offered = initial;
+            return answer;
+        });
+        h.Item("Другая")->trigger();
+        QCOMPARE(offered, QColor(255, 0, 0));
+        QVERIFY(h.Item("Красная")->isChecked());
+        QVERIFY(!h.Item("Другая")->isChecked());
+        QCOMPARE(h.form->schemes().base(), 192);
+
+        answer = QColor(10, 20, 30);
+        h.Item("Другая")->trigger();
+        QVERIFY(h.Item("Другая")->isChecked());
+        QVERIFY(!h.Item("Красная")->isChecked());
+        QVERIFY(h.form->ExitMe());
+        QCOMPARE(h.Get(QStringLiteral("CustomColor")), QStringLiteral("True"));
+        QCOMPARE(h.Get(QStringLiteral("ColorValue")), QString::number(10 + 20 * 256 + 30 * 65536));
+        QCOMPARE(h.Get(QStringLiteral("Color")), QStringLiteral("3"));  // as it was
+
+        h.Start();
+        QVERIFY(h.Item("Другая")->isChecked());
+        QCOMPARE(h.form->schemes().checkedScheme(), -1);
+        for (QWidget* w : h.InRole(shell::SchemeRole::PaleArea)) {
+            QCOMPARE(w->palette().color(QPalette::Window),
+                     shell::Lightcolor(QColor(10, 20, 30), 1, 255));
+        }
+    }
+
+    void gradientAndCompatibilityMode() {
+        Harness h;
+        h.Start();
+        h.Item("Темно-серая")->trigger();
+        const std::vector<QColor> rows = shell::DrawGrad(QColor(128, 128, 128));
+        // The window's top band: the gradient stretched over 37 pixels, top row lightest.
+        QImage face = h.form->palette().brush(QPalette::Window).texture().toImage();
+        QCOMPARE(face.size(), h.form->size());
+        QCOMPARE(QColor(face.pixel(5, 0)), rows.front());
+        QCOMPARE(QColor(face.pixel(face.width() - 1, shell::kTopBandPixels - 1)), rows.back());
+        QCOMPARE(QColor(face.pixel(5, shell::kTopBandPixels)), QColor(128, 128, 128));
+        const QList<QWidget*> strips = h.InRole(shell::SchemeRole::HeaderStrip);
+        QCOMPARE(strips.size(), 4);  // the month, the category, the tasks and the search headers
+        h.form->show();              // the strips in layouts take their sizes
+        for (QWidget* w : strips) {
+            const QImage strip = w->grab().toImage();
+            QCOMPARE(QColor(strip.pixel(0, 0)), rows.front());
+            QCOMPARE(QColor(strip.pixel(0, strip.height() - 1)), rows.back());
+        }
+
+        h.Item("Режим совместимости Wine")->trigger();
+        for (QWidget* w : strips + QList<QWidget*>{h.form.get()}) {
+            const QBrush b = w->palette().brush(QPalette::Window);
+            QCOMPARE(b.style(), Qt::SolidPattern);
+            QCOMPARE(b.color(), QColor(128, 128, 128));
+        }
+        // While it is on, another scheme stays plain too.
+        h.Item("Зеленая")->trigger();
+        QCOMPARE(h.form->palette().brush(QPalette::Window).style(), Qt::SolidPattern);
+        QCOMPARE(h.form->palette().brush(QPalette::Window).color(), QColor(0, 128, 0));
+        // Off again: the gradient at once.
+        h.Item("Режим совместимости Wine")->trigger();
+        QCOMPARE(h.form->palette().brush(QPalette::Window).style(), Qt::TexturePattern);
+        QVERIFY(h.form->ExitMe());
+        QCOMPARE(h.Get(QStringLiteral("WineMode")), QStringLiteral("False"));
+    }
+};
+
+QTEST_MAIN(OptionsWiringTest)
+#include "OptionsWiringTest.moc"

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The program with a real notification area (trayer) under Xvfb and openbox,
+# "Сворачиваться в значок" on:
+# - it starts hidden, its icon embedded in the tray host;
+# - a click on the icon brings the window back;
+# - closing the window hides it again and the program keeps running;
+# - the tray host going away gives the window back, minimised; closing it
+#   then minimises it again (no notification area), it stays reachable;
+# - a tray host that starts later is used from then on;
+# - SIGTERM still ends it through its exit path.
+set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
+program="$1"
+
+work="$(mktemp -d)"
+cleanup() {
+  [ -n "${app_pid:-}" ] && kill -9 "$app_pid" 2>/dev/null || true
+  [ -n "${tray_pid:-}" ] && kill "$tray_pid" 2>/dev/null || true
+  stop_openbox
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  cat "$work/log" 2>/dev/null || true
+  exit 1
+}
+# wait_for CONDITION...: up to 10 seconds.
+wait_for() {
+  for _ in $(seq 100); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+start_xvfb
+start_openbox
+export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset XDG_SESSION_ID DBUS_SESSION_BUS_ADDRESS
+settings="$XDG_CONFIG_HOME/Tarvel_Programming/Noctiva.ini"
+mkdir -p "$(dirname "$settings")"
+printf '[Noctiva]\nToTray=True\n' >"$settings"
+
+start_tray() {
+  trayer --edge bottom --align right --widthtype pixel --width 64 --height 32 \
+    --SetDockType true --expand false >"$work/trayer.log" 2>&1 &
+  tray_pid=$!
+  # The tray host owns the notification area's selection once it is ready.
+  wait_for tray_ready || fail "trayer did not start"
+}
+tray_ready() { xwininfo -root -tree 2>/dev/null | grep -q '"panel"'; }
+stop_tray() {
+  kill "$tray_pid"
+  wait "$tray_pid" 2>/dev/null || true
+  tray_pid=""
+}
+# The program's icon window, a child of the tray host's window.
+icon_window() {
+  # Read to the end: an early exit would break the pipe under pipefail.
+  xwininfo -root -tree | awk '/"panel"/{inside=1} inside && /\("noctiva"/ && !found {print $1; found=1}'
+}
+icon_embedded() { [ -n "$(icon_window)" ]; }
+# The main window (none before it was first shown).
+main_window() { xdotool search --name "^Tarvel Noctiva" 2>/dev/null | awk 'NR == 1'; }
+window_viewable() { [ -n "$(xdotool search --onlyvisible --name "^Tarvel Noctiva" 2>/dev/null)" ]; }
+window_hidden() { ! window_viewable; }
+window_iconic() { xprop -id "$(main_window)" WM_STATE 2>/dev/null | grep -q 'Iconic'; }
+# Managed by the window manager, so the task bar and Alt+Tab offer it.
+window_managed() {
+  xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$(main_window)")"
+}
+alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program ended"; }
+close_window() {
+  xdotool windowactivate --sync "$(main_window)" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+F4
+}
+
+start_tray
+"$program" >"$work/log" 2>&1 &
+app_pid=$!
+
+# Started into the tray: hidden, the icon embedded.
+wait_for icon_embedded || fail "no icon in the tray host"
+sleep 1
+window_hidden || fail "the window shows although it started into the tray"
+echo "icon embedded in the tray: $(icon_window)"
+
+# A click on the icon brings the window back.
+icon=$(icon_window)
+eval "$(xdotool getwindowgeometry --shell "$icon")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+wait_for window_viewable || fail "a click on the icon did not bring the window back"
+echo "the click on the icon showed the window"
+
+# Closing hides it in the tray again; the program runs on.
+close_window
+wait_for window_hidden || fail "closing did not hide the window"
+wait_for icon_embedded || fail "no icon after closing"
+sleep 0.5
+alive
+echo "closing hid the window in the tray"
+
+# The tray host goes away: the window comes back minimised, reachable.
+stop_tray
+wait_for window_managed || fail "without a tray host the window is unreachable"
+wait_for window_iconic || fail "the window did not come back minimised"
+alive
+echo "the window came back minimised when the tray host went away"
+
+# Without a tray host, closing minimises it to the task bar.
+xdotool windowactivate --sync "$(main_window)"
+wait_for window_viewable || fail "the minimised window cannot be brought back"
+close_window
+wait_for window_iconic || fail "closing without a tray host did not minimise the window"
+window_managed || fail "the minimised window left the task bar"
+sleep 0.5
+alive
+echo "closing without a tray host minimised the window"
+
+# A tray host that starts later is used from then on.
+start_tray
+xdotool windowactivate --sync "$(main_window)"
+wait_for window_viewable || fail "the window did not come back"
+close_window
+wait_for icon_embedded || fail "the later tray host was not used"
+wait_for window_hidden || fail "closing did not hide the window in the later tray"
+alive
+echo "the tray host started later was used"
+
+# SIGTERM: the exit path writes the settings.
+kill -TERM "$app_pid"
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "SIGTERM did not end the program"
+wait "$app_pid" || true
+app_pid=""
+grep -q '^InTray=True' "$settings" || fail "the exit did not record the tray: $(cat "$settings")"
+echo "tray test passed"

@@ -8,7 +8,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The package carries no debugging information, whatever the build type.
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tarvel Programming <noctiva@tarvel.invalid>")
+# A neutral contact of the project (a reserved example domain), no person's address.
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Noctiva developers <noctiva-developers@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "lunar calendar with lunar days, phases and the Moon's sign

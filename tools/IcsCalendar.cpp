@@ -146,9 +146,9 @@ class Writer {
         const std::string uid = std::string(KindWord(e.kind)) + "-" + UtcStamp(e.ut) + kUidDomain;
         icalcomponent_add_property(ev.get(), icalproperty_new_uid(uid.c_str()));
         icalcomponent_add_property(ev.get(), icalproperty_new_dtstamp(stamp_));
-        const icaltimetype at = UtcTime(e.ut);
-        icalcomponent_add_property(ev.get(), icalproperty_new_dtstart(at));
-        icalcomponent_add_property(ev.get(), icalproperty_new_dtend(at));
+        // An instant: without an end, an event of a date and time ends when
+        // it starts (an end equal to the start is not allowed).
+        icalcomponent_add_property(ev.get(), icalproperty_new_dtstart(UtcTime(e.ut)));
         icalcomponent_add_property(ev.get(), icalproperty_new_summary(EventSummary(e).c_str()));
         icalcomponent_add_property(ev.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
         out += Serialize(ev.get());

@@ -46,13 +46,13 @@ struct CalendarRequest {
 // stops the export.
 using CalendarProgress = std::function<bool(double done)>;
 
-// The instants in UTC; each event has a UID made of its kind and its
-// instant (a note's of its date), so that a calendar that imports the file
-// again updates its events instead of adding them twice. A note's line
-// breaks become LF, the line break of iCalendar text. Notes outside the
-// dates are left out. Nothing when `progress` stopped the export. The local
-// dates are read in `zone`; no host hook is called, so it may run on a
-// worker thread.
+// The moon events are instants in UTC, a start without an end; each event
+// has a UID made of its kind and its instant (a note's of its date), so that
+// a calendar that imports the file again updates its events instead of
+// adding them twice. A note's line breaks become LF, the line break of
+// iCalendar text. Notes outside the dates are left out. Nothing when
+// `progress` stopped the export. The local dates are read in `zone`; no host
+// hook is called, so it may run on a worker thread.
 std::optional<std::string> WriteCalendar(const CalendarRequest& request,
                                          const core::ZoneSource& zone,
                                          const std::vector<CalendarNote>& notes,

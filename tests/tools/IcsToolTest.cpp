@@ -44,6 +44,9 @@ TEST(IcsTool, AYearOfMoonEventsInUtcWithStableUniqueUids) {
     EXPECT_LE(cal.counts.at("sign"), 163);
     EXPECT_EQ(cal.counts.size(), 4u);
 
+    // The events are instants: a start and no end.
+    EXPECT_EQ(first.out.find("DTEND"), std::string::npos);
+
     std::set<std::string> uids;
     for (const ReadEvent& e : cal.events) {
         EXPECT_TRUE(uids.insert(e.uid).second) << "twice: " << e.uid;

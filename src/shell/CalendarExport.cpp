@@ -164,8 +164,11 @@ void CalendarExporter::Run(QDate today) {
 
 bool CalendarExporter::Export(const tools::CalendarRequest& request, const QString& path) {
     lastError_.clear();
-    const QString failed = QStringLiteral("Не удалось записать календарь в файл «%1»: %2")
-                               .arg(QDir::toNativeSeparators(path));
+    // Both in one call: a "%2" in the file's name stays as it is.
+    const auto failed = [&path](const QString& reason) {
+        return QStringLiteral("Не удалось записать календарь в файл «%1»: %2")
+            .arg(QDir::toNativeSeparators(path), reason);
+    };
     // The notes are read here, on the window's thread, like every other read
     // of the settings store.
     const std::vector<tools::CalendarNote> notes =
@@ -217,19 +220,19 @@ bool CalendarExporter::Export(const tools::CalendarRequest& request, const QStri
         return false;  // stopped by the user: nothing written, nothing to tell
     }
     if (!text) {
-        lastError_ = failed.arg(error.isEmpty() ? QStringLiteral("ошибка расчёта") : error);
+        lastError_ = failed(error.isEmpty() ? QStringLiteral("ошибка расчёта") : error);
         return false;
     }
     progress.setLabelText(QStringLiteral("Запись файла…"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        lastError_ = failed.arg(file.errorString());
+        lastError_ = failed(file.errorString());
         return false;
     }
     if (file.write(text->data(), static_cast<qint64>(text->size())) !=
             static_cast<qint64>(text->size()) ||
         !file.commit()) {
-        lastError_ = failed.arg(file.errorString());
+        lastError_ = failed(file.errorString());
         file.cancelWriting();
         return false;
     }

@@ -148,13 +148,16 @@ class CalendarExportTest : public QObject {
             return std::optional(Request({2027, 1, 1}, {2027, 1, 31}, {true, true, true, false}));
         });
         // A folder that does not exist, and a folder in place of the file.
-        for (const QString& path : {dir.filePath("нет такой папки/луна.ics"), dir.path()}) {
+        for (const QString& path : {dir.filePath("нет такой папки/луна.ics"), dir.path(),
+                                    dir.filePath("нет %1 и %2/луна.ics")}) {
             warnings.clear();
             exporter.setAskFile([&](const QString&) { return path; });
             exporter.Run(QDate(2027, 1, 1));
             QCOMPARE(warnings.size(), 1);
-            QVERIFY2(warnings[0].startsWith(QStringLiteral("Не удалось записать календарь в файл")),
-                     qPrintable(warnings[0]));
+            QVERIFY2(
+                warnings[0].startsWith(QStringLiteral("Не удалось записать календарь в файл «") +
+                                       path + QStringLiteral("»: ")),
+                qPrintable(warnings[0]));
             QVERIFY(!exporter.Export(Request({2027, 1, 1}, {2027, 1, 31}), path));
             QVERIFY(!exporter.lastError().isEmpty());
         }

@@ -180,7 +180,7 @@ bool CalendarExporter::Export(const tools::CalendarRequest& request, const QStri
     QString error;
     const std::unique_ptr<QThread> worker(QThread::create([&] {
         try {
-            text = tools::WriteCalendar(request, zone_, notes, [&](double share) {
+            text = writer_(request, zone_, notes, [&](double share) {
                 done = static_cast<int>(share * 1000);
                 return !stop.load();
             });

@@ -65,12 +65,18 @@ class CalendarExporter : public QObject {
     using AskFile = std::function<QString(const QString& suggested)>;
     using Warn = std::function<void(const QString& message)>;
     using ReadNotes = std::function<std::vector<tools::CalendarNote>()>;
+    // What writes the calendar text: tools::WriteCalendar.
+    using Writer = std::function<std::optional<std::string>(
+        const tools::CalendarRequest&, const core::ZoneSource&,
+        const std::vector<tools::CalendarNote>&, const tools::CalendarProgress&)>;
 
     CalendarExporter(QWidget* window, const core::ZoneSource& zone, ReadNotes readNotes, Warn warn,
                      QObject* parent = nullptr);
 
     void setAskRequest(AskRequest ask) { askRequest_ = std::move(ask); }
     void setAskFile(AskFile ask) { askFile_ = std::move(ask); }
+    // For tests of the progress bar that must not hang on the machine's speed.
+    void setWriter(Writer writer) { writer_ = std::move(writer); }
 
     // The menu item: asks, then exports; a failure is told in Russian.
     void Run(QDate today);
@@ -94,6 +100,7 @@ class CalendarExporter : public QObject {
     Warn warn_;
     AskRequest askRequest_;
     AskFile askFile_;
+    Writer writer_ = tools::WriteCalendar;
     QString lastError_;
 };
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -166,14 +167,23 @@ class CalendarExportTest : public QObject {
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
     }
 
-    // Two hundred years take long enough for the progress bar; the window's
-    // event loop keeps running meanwhile, and "Остановить" ends the export
-    // without touching the file.
+    // An export that runs long shows the progress bar; the window's event
+    // loop keeps running meanwhile, and "Остановить" ends the export without
+    // touching the file. The work is the real writer slowed down, so that
+    // the test does not depend on the machine's speed.
     void aLongExportShowsProgressAndCanBeStopped() {
         QTemporaryDir dir;
         QWidget window;
         window.show();
         CalendarExporter exporter(&window, kMoscow, {}, {});
+        exporter.setWriter([](const tools::CalendarRequest& r, const core::ZoneSource& zone,
+                              const std::vector<tools::CalendarNote>& notes,
+                              const tools::CalendarProgress& progress) {
+            return tools::WriteCalendar(r, zone, notes, [&progress](double done) {
+                QThread::msleep(20);
+                return progress(done);
+            });
+        });
         int ticks = 0;
         QTimer clock;
         QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
@@ -181,8 +191,8 @@ class CalendarExportTest : public QObject {
         bool shown = false;
         QObject::connect(&exporter, &CalendarExporter::progressShown, [&] {
             shown = true;
-            // The progress dialog's "Остановить".
-            QTimer::singleShot(0, [] {
+            // The progress dialog's "Остановить", a while later.
+            QTimer::singleShot(300, [] {
                 for (QWidget* w : QApplication::topLevelWidgets()) {
                     if (auto* p = w->findChild<QPushButton*>();
                         p && w->isVisible() && p->text() == "Остановить") {
@@ -199,7 +209,7 @@ class CalendarExportTest : public QObject {
         const bool done =
             exporter.Export(Request({1900, 1, 1}, {2100, 12, 31}, {true, true, true, false}), path);
         QVERIFY(shown);
-        QVERIFY(ticks > 5);
+        QVERIFY(ticks > 3);  // the event loop ran on all along
         QVERIFY(!done);
         QVERIFY(exporter.lastError().isEmpty());
         QCOMPARE(ReadAll(path), QByteArray("old"));

@@ -44,7 +44,6 @@ using platform::PixelsToTwips;
 using platform::Twips;
 using platform::TwipsToPixels;
 
-
 Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::move(ctx)) {
     setWindowTitle(QStringLiteral("Tarvel Noctiva - Лунный календарь"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.svg")));

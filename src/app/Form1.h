@@ -207,7 +207,7 @@ class Form1 : public QWidget {
     shell::SchemeChoice* schemes_ = nullptr;       // "Цветовая схема"
     shell::TrayArea* Tray1 = nullptr;              // the icon in the notification area
     shell::WindowTray* tray_ = nullptr;            // into the notification area and back
-    QAction* mnuExport = nullptr;                    // "Экспорт в календарь…"
+    QAction* mnuExport = nullptr;                  // "Экспорт в календарь…"
     shell::CalendarExporter* exporter_ = nullptr;  // owned by the window
     DayChangesTips* dayTips_ = nullptr;            // owned by the window
     bool exited_ = false;

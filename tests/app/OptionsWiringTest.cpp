@@ -12,6 +12,7 @@
 #include "../platform/RunAsNobody.h"
 #include "AppTestSupport.h"
 #include "app/Form1.h"
+#include "app/PageSwitch.h"
 #include "platform/HostHooks.h"
 #include "platform/SettingsStore.h"
 #include "shell/SchemeChoice.h"
@@ -250,6 +251,20 @@ class OptionsWiringTest : public QObject {
         for (QWidget* w : h.InRole(shell::SchemeRole::Page)) {
             QCOMPARE(w->palette().color(QPalette::Window), QColor(175, 222, 244));
         }
+    }
+
+    void tabsKeepTheShownPageInFrontAfterASchemeChange() {
+        Harness h;
+        h.Start();
+        h.form->pages().SwitchPage(1);
+        h.Item("Зеленая")->trigger();
+        // The calendar's tab in the pages' colour, the other in the paler one.
+        const QString light = QColor(175, 215, 175).name();
+        const QString pale = QColor(64, 160, 64).name();
+        QVERIFY2(h.form->pages().tabShape(1)->styleSheet().contains(light),
+                 qPrintable(h.form->pages().tabShape(1)->styleSheet()));
+        QVERIFY2(h.form->pages().tabShape(0)->styleSheet().contains(pale),
+                 qPrintable(h.form->pages().tabShape(0)->styleSheet()));
     }
 
     void ownColourPersistsAndCancelChangesNothing() {

@@ -11,7 +11,7 @@ program="$1"
 work="$(mktemp -d)"
 cleanup() {
   [ -n "${app_pid:-}" ] && kill -9 "$app_pid" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_x
   umount -l "$work/config" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -20,8 +20,7 @@ mkdir -p "$work/config"
 mount -t tmpfs -o size=64k tmpfs "$work/config" || { echo "cannot mount a tmpfs"; exit 77; }
 
 start_xvfb
-export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+use_own_user_folders
 settings="$XDG_CONFIG_HOME/Tarvel_Programming/Noctiva.ini"
 mkdir -p "$(dirname "$settings")"
 {

@@ -14,14 +14,13 @@ mkdir -p "$out"
 work="$(mktemp -d)"
 cleanup() {
   [ -n "${app_pid:-}" ] && kill -9 "$app_pid" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_x
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 start_xvfb
-export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+use_own_user_folders
 unset XDG_SESSION_ID
 # An empty lock of the one-copy check, as a copy killed right after making it
 # leaves behind: nobody holds it, so it must not keep the program from starting.

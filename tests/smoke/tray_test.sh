@@ -16,8 +16,7 @@ work="$(mktemp -d)"
 cleanup() {
   [ -n "${app_pid:-}" ] && kill -9 "$app_pid" 2>/dev/null || true
   [ -n "${tray_pid:-}" ] && kill "$tray_pid" 2>/dev/null || true
-  stop_openbox
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_x
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -37,8 +36,7 @@ wait_for() {
 
 start_xvfb
 start_openbox
-export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+use_own_user_folders
 unset XDG_SESSION_ID DBUS_SESSION_BUS_ADDRESS
 settings="$XDG_CONFIG_HOME/Tarvel_Programming/Noctiva.ini"
 mkdir -p "$(dirname "$settings")"

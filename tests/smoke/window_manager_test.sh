@@ -23,8 +23,7 @@ work="$(mktemp -d)"
 cleanup() {
   [ -n "${cover_pid:-}" ] && kill "$cover_pid" 2>/dev/null || true
   [ -n "${app_pid:-}" ] && kill -9 "$app_pid" 2>/dev/null || true
-  stop_openbox
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_x
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -35,8 +34,7 @@ fail() {
 }
 
 start_xvfb
-export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+use_own_user_folders
 unset XDG_SESSION_ID
 start_openbox
 

@@ -37,3 +37,17 @@ stop_openbox() {
     openbox_pid=""
   fi
 }
+
+# stop_x ends the window manager (if one was started) and the X server; for
+# the callers' clean-up.
+stop_x() {
+  stop_openbox
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+
+# use_own_user_folders points the program's settings, cache and runtime
+# folders into $work, so that a test never sees or touches the user's own.
+use_own_user_folders() {
+  export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+}

@@ -47,15 +47,20 @@ QString findGlyphFamily() {
 }  // namespace
 
 QString UiFontFamily() {
-    static constexpr std::array kCandidates = {"Tahoma", "DejaVu Sans", "Liberation Sans",
-                                               "Noto Sans"};
-    for (const char* name : kCandidates) {
-        const QString family = QString::fromLatin1(name);
-        if (QFontDatabase::hasFamily(family)) {
-            return family;
+    // Looked up once: every label of the window asks for it, and a look-up in
+    // the font database costs more than the rest of a calendar cell's update.
+    static const QString family = [] {
+        static constexpr std::array kCandidates = {"Tahoma", "DejaVu Sans", "Liberation Sans",
+                                                   "Noto Sans"};
+        for (const char* name : kCandidates) {
+            const QString candidate = QString::fromLatin1(name);
+            if (QFontDatabase::hasFamily(candidate)) {
+                return candidate;
+            }
         }
-    }
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    return family;
 }
 
 QFont UiFont(double pointSize, bool bold) {

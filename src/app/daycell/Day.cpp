@@ -155,8 +155,13 @@ void Day::applyTextColors() {
         pal.color(QPalette::Active, selectedText_ ? QPalette::HighlightedText : QPalette::Text);
     const QColor moonText =
         selectedText_ ? pal.color(QPalette::Active, QPalette::ToolTipBase) : kMoonDayColor;
+    // A palette set again with the same colours still costs a propagation and
+    // a repaint; the selection moves colours on only two cells of 42.
     auto paint = [](QLabel* label, const QColor& c) {
         QPalette p = label->palette();
+        if (label->testAttribute(Qt::WA_SetPalette) && p.color(QPalette::WindowText) == c) {
+            return;
+        }
         p.setColor(QPalette::WindowText, c);
         label->setPalette(p);
     };

@@ -1,5 +1,7 @@
 #include "app/CalendarPage.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -132,7 +134,7 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
         head->setPalette(pal);
         shell::SetSchemeRole(head, SchemeRole::Page);
     }
-    for (int i = 0; i < 42; ++i) {
+    for (int i = 0; i < kCells; ++i) {
         const int col = i % 7;
         const int row = i / 7;
         Day* d = new Day(Frame3);
@@ -210,7 +212,7 @@ void CalendarPage::ShowCalen() {
     const core::TimeConverter conv(zone_);
     core::LunationCursor cursor;
     const core::DateSerial today = today_();
-    for (int i = 0; i < 42; ++i) {
+    for (int i = 0; i < kCells; ++i) {
         const int n = core::CellDayNumber(i, w, days);
         if (superseded()) {
             return;
@@ -294,6 +296,11 @@ void CalendarPage::SelectDay(core::DateSerial selected) {
         d->SetSelect();
     }
     emit selectedCellMarked(d != nullptr && d->IsMarked());
+}
+
+int CalendarPage::indexOf(const QObject* object) const {
+    const auto it = std::find(Day1.begin(), Day1.end(), object);
+    return it == Day1.end() ? -1 : static_cast<int>(it - Day1.begin());
 }
 
 bool CalendarPage::eventFilter(QObject* watched, QEvent* event) {

@@ -50,7 +50,11 @@ class CalendarPage : public QObject {
     // The cell that holds day 1 of the shown month; -1 while the grid is rebuilt.
     int firstDayCell() const { return FirstDayCell; }
 
+    // The grid's cells: six weeks of seven days.
+    static constexpr int kCells = 42;
     Day* cell(int index) const { return Day1[static_cast<size_t>(index)]; }
+    // The index of a cell, or -1 for anything else.
+    int indexOf(const QObject* object) const;
     QLabel* caption() const { return Label32; }
     QFrame* grid() const { return Frame3; }
     QWidget* commandsPanel() const { return commands_; }
@@ -84,7 +88,7 @@ class CalendarPage : public QObject {
     std::function<core::DateSerial()> today_;
     std::function<QString(core::DateSerial)> readNote_;
     int FirstDayCell = 0;
-    std::array<Day*, 42> Day1{};
+    std::array<Day*, kCells> Day1{};
     QLabel* Label32 = nullptr;         // month caption, "Декабрь 2009"
     CommandWidget* Image13 = nullptr;  // next month arrow
     CommandWidget* Image14 = nullptr;  // previous month arrow

@@ -14,7 +14,7 @@ namespace noctiva::app {
 DayChangesTips::DayChangesTips(CalendarPage& calendar, Selection& selection,
                                const core::ZoneSource& zone, QObject* parent)
     : QObject(parent), calendar_(calendar), selection_(selection), zone_(zone) {
-    for (int i = 0; i < 42; ++i) {
+    for (int i = 0; i < CalendarPage::kCells; ++i) {
         // A tooltip asked for over any part of the cell without one of its
         // own (the note markers have theirs) comes up to the cell.
         calendar_.cell(i)->installEventFilter(this);
@@ -33,20 +33,19 @@ QString DayChangesTips::textOf(int index) const {
 }
 
 bool DayChangesTips::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        for (int i = 0; i < 42; ++i) {
-            if (watched == calendar_.cell(i)) {
-                const QString text = textOf(i);
-                auto* help = static_cast<QHelpEvent*>(event);
-                if (text.isEmpty()) {
-                    QToolTip::hideText();
-                    event->ignore();
-                } else {
-                    QToolTip::showText(help->globalPos(), text, calendar_.cell(i));
-                }
-                return true;
-            }
+    if (event->type() != QEvent::ToolTip) {
+        return QObject::eventFilter(watched, event);
+    }
+    if (const int i = calendar_.indexOf(watched); i >= 0) {
+        const QString text = textOf(i);
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text,
+                               calendar_.cell(i));
         }
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -392,12 +392,16 @@ void Form1::closeEvent(QCloseEvent* event) {
         ToTray();
         return;
     }
-    // The user closed the window and is there to read why the settings were
-    // not saved (the reason also goes to stderr, as on every exit path).
+    event->accept();
+    EndByUser();
+}
+
+void Form1::EndByUser() {
+    // The user is there to read why the settings were not saved (the reason
+    // also goes to stderr, as on every exit path).
     if (!ExitMe()) {
         dialogs_.Warn(QStringLiteral("Настройки не сохранены: %1").arg(context.store.lastError()));
     }
-    event->accept();
     emit ended();
 }
 

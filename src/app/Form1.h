@@ -124,6 +124,9 @@ class Form1 : public QWidget {
   protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The user closed the window or chose "Выход": the settings are written,
+    // a failure is said, and the program ends.
+    void EndByUser();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -53,7 +53,7 @@ void Form1::AttachShell() {
         // The parts that keep colours of their own: the tabs as the shown
         // page wants them, the cells without a day.
         pages_->PaintTabs();
-        for (int i = 0; i < 42; ++i) {
+        for (int i = 0; i < CalendarPage::kCells; ++i) {
             calendar_->cell(i)->SetNoDayColor(scheme.pale);
         }
     });
@@ -72,13 +72,7 @@ void Form1::AttachShell() {
         return QSystemTrayIcon::isSystemTrayAvailable();
     };
     hooks.showPresent = [this] { navigation_->Now(); };
-    hooks.exitProgram = [this] {
-        if (!ExitMe()) {
-            dialogs_.Warn(
-                QStringLiteral("Настройки не сохранены: %1").arg(context.store.lastError()));
-        }
-        emit ended();
-    };
+    hooks.exitProgram = [this] { EndByUser(); };
     tray_ = new shell::WindowTray(this, *Tray1, hooks, this);
     ToTray = [this] { tray_->ToTray(); };
     // Every report leaves its summary in the icon's tooltip; pointing at the

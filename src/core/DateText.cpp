@@ -12,6 +12,10 @@ std::string FormatDateTime(DateSerial d) {
     return buf;
 }
 
+std::string FormatDateMinute(DateSerial d) {
+    return FormatDateTime(d).substr(0, 16);
+}
+
 std::string FormatIsoDateTime(DateSerial d) {
     const CivilTime c = CivilFromSerial(d);
     char buf[40];

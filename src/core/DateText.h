@@ -10,6 +10,8 @@ namespace noctiva::core {
 
 // "07.06.2009 22:12:54"
 std::string FormatDateTime(DateSerial d);
+// "07.06.2009 22:12", the minute of the same rounding
+std::string FormatDateMinute(DateSerial d);
 // "2009-06-07T22:12:54"
 std::string FormatIsoDateTime(DateSerial d);
 // Reads "YYYY-MM-DDTHH:MM" or "YYYY-MM-DDTHH:MM:SS" (also with a space for

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <tuple>
 
 #include "core/Zodiac.h"
@@ -182,14 +181,6 @@ std::string MoonInSignText(int sign) {
     return "Луна в " + SignPrepositional(sign);
 }
 
-std::string FormatDateMinute(DateSerial local) {
-    const CivilTime c = CivilFromSerial(local);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d", c.day, c.month, c.year, c.hour,
-                  c.minute);
-    return buf;
-}
-
 namespace {
 
 std::string FromTo(DateSerial startUt, DateSerial endUt, const TimeConverter& conv) {
@@ -212,13 +203,10 @@ std::string DayChangesText(int year, int month, int day, const TimeConverter& co
     const DateSerial to = conv.LocalToUT(SerialFromCivil(year, month, day + 1));
     std::string text;
     for (const MoonEvent& e : MoonEventsBetween(from, to, {false, true, true})) {
-        const CivilTime c = CivilFromSerial(conv.UTToLocal(e.ut));
-        char hhmm[8];
-        std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", c.hour, c.minute);
         if (!text.empty()) {
             text += '\n';
         }
-        text += hhmm;
+        text += FormatDateMinute(conv.UTToLocal(e.ut)).substr(11);  // "10:42"
         text += " — ";
         text += e.kind == MoonEventKind::LunarDay ? LunarDayName(e.value) : MoonInSignText(e.value);
     }

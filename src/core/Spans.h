@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DateText.h"
 #include "core/Lunation.h"
 #include "core/TimeBase.h"
 
@@ -67,8 +68,6 @@ std::string LunarDayName(int lunarDay);
 std::string SignPrepositional(int sign);
 // "Луна в Водолее"
 std::string MoonInSignText(int sign);
-// A local instant as "13.12.2026 10:42": the minute in which it falls.
-std::string FormatDateMinute(DateSerial local);
 // "5-й лунный день: с 13.12.2026 10:42 до 14.12.2026 10:42", in local time.
 std::string LunarDaySpanText(const LunarDaySpan& span, const TimeConverter& conv);
 // "Луна в Водолее: с 13.12.2026 10:42 до 15.12.2026 22:10", in local time.

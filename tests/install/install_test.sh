@@ -31,7 +31,7 @@ for f in bin/noctiva bin/noctiva-moon; do
 done
 [ -s "$usr/share/man/man1/noctiva-moon.1" ] || fail "no man page of noctiva-moon"
 desktop="$usr/share/applications/noctiva.desktop"
-metainfo=$(ls "$usr"/share/metainfo/*.metainfo.xml 2>/dev/null | head -n 1)
+metainfo=$(ls "$usr"/share/metainfo/*.metainfo.xml 2>/dev/null | sed -n 1p)
 [ -f "$desktop" ] || fail "no menu entry"
 [ -n "$metainfo" ] || fail "no AppStream metainfo"
 [ -f "$usr/share/icons/hicolor/scalable/apps/noctiva.svg" ] || fail "no scalable icon"

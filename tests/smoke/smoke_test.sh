@@ -42,7 +42,7 @@ echo "distinct colours on screen: $colours"
 [ "$colours" -gt 50 ] || { echo "the screen is blank: no window"; exit 1; }
 
 # The calendar page: a click on its tab, through the X server.
-win=$(xdotool search --sync --onlyvisible --name "Tarvel Noctiva" | head -n 1)
+win=$(xdotool search --sync --onlyvisible --name "Tarvel Noctiva" | sed -n 1p)
 [ -n "$win" ] || { echo "no main window on the screen"; exit 1; }
 xdotool mousemove --window "$win" 390 52 click 1
 sleep 1.5

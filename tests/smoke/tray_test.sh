@@ -49,7 +49,9 @@ start_tray() {
   # The tray host owns the notification area's selection once it is ready.
   wait_for tray_ready || fail "trayer did not start"
 }
-tray_ready() { xwininfo -root -tree 2>/dev/null | grep -q '"panel"'; }
+# grep reads the whole tree: one that quits at the first match would kill
+# xwininfo with SIGPIPE and fail the pipe under pipefail.
+tray_ready() { xwininfo -root -tree 2>/dev/null | grep '"panel"' >/dev/null; }
 stop_tray() {
   kill "$tray_pid"
   wait "$tray_pid" 2>/dev/null || true
@@ -65,10 +67,10 @@ icon_embedded() { [ -n "$(icon_window)" ]; }
 main_window() { xdotool search --name "^Tarvel Noctiva" 2>/dev/null | awk 'NR == 1'; }
 window_viewable() { [ -n "$(xdotool search --onlyvisible --name "^Tarvel Noctiva" 2>/dev/null)" ]; }
 window_hidden() { ! window_viewable; }
-window_iconic() { xprop -id "$(main_window)" WM_STATE 2>/dev/null | grep -q 'Iconic'; }
+window_iconic() { xprop -id "$(main_window)" WM_STATE 2>/dev/null | grep 'Iconic' >/dev/null; }
 # Managed by the window manager, so the task bar and Alt+Tab offer it.
 window_managed() {
-  xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$(main_window)")"
+  xprop -root _NET_CLIENT_LIST | grep -i "$(printf '0x%x' "$(main_window)")" >/dev/null
 }
 alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program ended"; }
 close_window() {

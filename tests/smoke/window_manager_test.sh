@@ -74,7 +74,7 @@ balloons() {
 wait_window() {
   local found
   for _ in $(seq 100); do
-    found=$(xdotool search --all --onlyvisible "$@" 2>/dev/null | head -n 1) || true
+    found=$(xdotool search --all --onlyvisible "$@" 2>/dev/null | sed -n 1p) || true
     [ -n "$found" ] && { echo "$found"; return 0; }
     sleep 0.1
   done
@@ -89,7 +89,7 @@ sleep 2  # the splash closes, the window settles in its frame
 kill -0 "$app_pid" || fail "the program ended at start"
 
 # 1. Today's note balloon.
-balloon=$(balloons | head -n 1)
+balloon=$(balloons | sed -n 1p)
 [ -n "$balloon" ] || fail "no balloon for today's note"
 read -r bx by bw bh < <(client_of "$balloon")
 read -r mx my mw mh < <(client_of "$win")

@@ -19,7 +19,7 @@ start_openbox() {
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   openbox_pid=$!
   for _ in $(seq 100); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; then
       return 0
     fi
     kill -0 "$openbox_pid" 2>/dev/null || break

@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/Lunation.h"
+
 namespace noctiva::tools {
 
 namespace core = noctiva::core;
@@ -208,9 +210,9 @@ std::optional<CalendarKinds> ParseCalendarKinds(const std::string& text) {
 std::string EventSummary(const core::MoonEvent& e) {
     switch (e.kind) {
         case core::MoonEventKind::NewMoon:
-            return "Новолуние";
+            return std::string(core::PhaseName(core::kNewMoonDay));
         case core::MoonEventKind::FullMoon:
-            return "Полнолуние";
+            return std::string(core::PhaseName(core::kFullMoonDay));
         case core::MoonEventKind::LunarDay:
             return core::LunarDayName(e.value);
         case core::MoonEventKind::Sign:

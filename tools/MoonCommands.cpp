@@ -445,7 +445,7 @@ void PrintPage(const Request& r, bool json, const core::ZoneSource& zone, std::o
     for (const std::string& w : page.warnings) {
         err << "noctiva-moon: warning: " << w << "\n";  // escaped already
     }
-    const std::string html = descriptions::Cp1251ToUtf8(page.bytes);
+    const std::string html = descriptions::PageAsUtf8(page.bytes);
     if (json) {
         nlohmann::ordered_json j;
         j["pages"] = page.pageNames;

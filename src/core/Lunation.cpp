@@ -141,20 +141,29 @@ DayPhase DayPhaseOf(DateSerial ut) {
     return DayPhaseOf(ut, WaxWane(ut), LunationOf(ut - 1));
 }
 
-std::string PhaseTextOf(const DayPhase& phase, const TimeConverter& conv) {
-    switch (phase.phaseClass) {
+std::string_view PhaseName(PhaseClassCode phaseClass) {
+    switch (phaseClass) {
         case kWaxingDay:
             return "Растущая";
         case kWaningDay:
             return "Убывающая";
         case kFullMoonDay:
-            return "Полнолуние\r\n" + FormatDateTime(conv.UTToLocal(phase.event));
+            return "Полнолуние";
         case kNewMoonDay:
-            return "Новолуние\r\n" + FormatDateTime(conv.UTToLocal(phase.event));
+            return "Новолуние";
         case kNoPhaseClass:
             break;
     }
     return "";
+}
+
+std::string PhaseTextOf(const DayPhase& phase, const TimeConverter& conv) {
+    std::string text(PhaseName(phase.phaseClass));
+    if (phase.phaseClass == kFullMoonDay || phase.phaseClass == kNewMoonDay) {
+        text += "\r\n";
+        text += FormatDateTime(conv.UTToLocal(phase.event));
+    }
+    return text;
 }
 
 PhaseClassCode PhaseClass(DateSerial ut) {

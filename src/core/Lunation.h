@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/Phases.h"
 #include "core/TimeBase.h"
@@ -99,6 +100,9 @@ struct DayPhase {
 // day are the first ones after the same instant a day earlier).
 DayPhase DayPhaseOf(DateSerial ut, WaxWaneCode waxWane, Lunation lunationOfDayBefore);
 DayPhase DayPhaseOf(DateSerial ut);
+// The name of a phase class: "Растущая", "Убывающая", "Полнолуние",
+// "Новолуние"; "" for none.
+std::string_view PhaseName(PhaseClassCode phaseClass);
 // "Растущая", "Убывающая", or "Полнолуние"/"Новолуние", CR LF and the local
 // instant of the event; "" for an instant that is not accepted.
 std::string PhaseTextOf(const DayPhase& phase, const TimeConverter& conv);

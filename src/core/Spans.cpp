@@ -178,7 +178,10 @@ std::string SignPrepositional(int sign) {
 }
 
 std::string MoonInSignText(int sign) {
-    return "Луна в " + SignPrepositional(sign);
+    // "во" before the consonant cluster of "Льве", "в" before every other sign.
+    std::string text = sign == 5 ? "Луна во " : "Луна в ";
+    text += SignPrepositional(sign);
+    return text;
 }
 
 namespace {

@@ -66,7 +66,7 @@ std::vector<MoonEvent> MoonEventsBetween(DateSerial fromUt, DateSerial toUt,
 std::string LunarDayName(int lunarDay);
 // The sign in the prepositional case, as after "Луна в": "Водолее"; "" outside 1..12.
 std::string SignPrepositional(int sign);
-// "Луна в Водолее"
+// "Луна в Водолее", "Луна во Льве"
 std::string MoonInSignText(int sign);
 // "5-й лунный день: с 13.12.2026 10:42 до 14.12.2026 10:42", in local time.
 std::string LunarDaySpanText(const LunarDaySpan& span, const TimeConverter& conv);

@@ -16,7 +16,7 @@ const std::string_view kHeaderTemplate =
     "\r\n"
     "<head>\r\n"
     "<meta http-equiv=\"Content-Language\" content=\"en-us\">\r\n"
-    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\r\n"
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n"
     "<title>Noctiva</title>\r\n"
     "</head>\r\n"
     "\r\n"
@@ -42,7 +42,7 @@ const std::string_view kSeparatorTemplate =
     "\r\n"
     "<head>\r\n"
     "<meta http-equiv=\"Content-Language\" content=\"en-us\">\r\n"
-    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\r\n"
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n"
     "<title>Noctiva</title>\r\n"
     "</head>\r\n"
     "\r\n"
@@ -168,6 +168,12 @@ std::string PatchVersion(std::string text, std::string_view version) {
         const size_t n = std::min({version.size(), kPlaceholder.size(), text.size() - at});
         text.replace(at, n, version.substr(0, n));
     }
+    return text;
+}
+
+std::string PageAsUtf8(std::string_view bytes) {
+    std::string text = Cp1251ToUtf8(bytes);
+    ReplaceEach(text, "text/html; charset=windows-1251", "text/html; charset=utf-8");
     return text;
 }
 

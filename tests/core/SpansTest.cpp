@@ -153,7 +153,14 @@ TEST(SpanTexts, NamesAndTooltips) {
     }
     EXPECT_EQ(SignPrepositional(0), "");
     EXPECT_EQ(SignPrepositional(13), "");
-    EXPECT_EQ(MoonInSignText(11), "Луна в Водолее");
+    const char* const moonIn[12] = {
+        "Луна в Овне",   "Луна в Тельце",    "Луна в Близнецах", "Луна в Раке",
+        "Луна во Льве",  "Луна в Деве",      "Луна в Весах",     "Луна в Скорпионе",
+        "Луна в Стрельце", "Луна в Козероге", "Луна в Водолее",  "Луна в Рыбах",
+    };
+    for (int s = 1; s <= 12; ++s) {
+        EXPECT_EQ(MoonInSignText(s), moonIn[s - 1]);
+    }
     EXPECT_EQ(LunarDayName(5), "5-й лунный день");
     // The minute in which an instant falls (after rounding to the second).
     EXPECT_EQ(FormatDateMinute(At(2026, 12, 13, 10, 42, 59) + 0.4 * kSecond), "13.12.2026 10:42");

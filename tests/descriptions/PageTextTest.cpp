@@ -113,6 +113,10 @@ TEST(ComposedPage, HeaderThenTheFivePagesInOrder) {
     EXPECT_EQ(std::count(kHeaderTemplate.begin(), kHeaderTemplate.end(), '\n'), 13);
     EXPECT_EQ(std::count(kSeparatorTemplate.begin(), kSeparatorTemplate.end(), '\n'), 18);
     EXPECT_TRUE(page.bytes.starts_with("<html>\r\n\r\n<head>\r\n"));
+    // The bytes are windows-1251 and both meta tags say so.
+    for (const std::string_view tags : {kHeaderTemplate, kSeparatorTemplate}) {
+        EXPECT_NE(tags.find("content=\"text/html; charset=windows-1251\""), std::string::npos);
+    }
     EXPECT_NE(page.bytes.find("font-family: Tahoma; font-size: 8pt\">"), std::string::npos);
     EXPECT_NE(page.bytes.find("\t\t<p align=\"center\"><b><font size=\"4\">15.03.2009"),
               std::string::npos);

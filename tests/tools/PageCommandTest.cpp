@@ -16,6 +16,14 @@ namespace {
 using descriptions::testing::MakeZip;
 using descriptions::testing::TempFolder;
 
+size_t CountOf(const std::string& text, std::string_view part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
 // 7 June 2009 22:00 at UTC+3: lunar day 15, Sagittarius, full moon, falling.
 const std::vector<std::string> kAt = {"--utc-offset", "180", "--at", "2009-06-07T22:00"};
 
@@ -45,6 +53,9 @@ TEST(PageCommand, ComposedPageDecodedToUtf8) {
         html.ends_with("</html>\r\n<font size=\"4\">Полив</font>\r\n"
                        "<p style=\"font-size:  14pt\">z9</p>\r\nf3\r\nq1\r\nvn2\r\n"))
         << html;
+    // The page is printed as UTF-8 and says so in both of its meta tags.
+    EXPECT_EQ(CountOf(html, "content=\"text/html; charset=utf-8\""), 2u);
+    EXPECT_EQ(html.find("windows-125"), std::string::npos);
 
     // Without --json: the same page as text.
     args.pop_back();

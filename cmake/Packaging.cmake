@@ -22,9 +22,11 @@ is in Russian.
 
 The package also holds noctiva-moon, the same computations on the command
 line.")
-# The libraries the programs link are found by dpkg-shlibdeps; the X11
-# platform plugin that Qt loads at run time is not linked, so it is named here.
+# The libraries the programs link are found by dpkg-shlibdeps. What Qt loads
+# at run time is not linked, so it is named here: the X11 platform plugin,
+# Qt's Russian translations (its own menus and buttons say Undo and Step up
+# without them, and an install without recommended packages lacks them) and a
+# font with Cyrillic letters.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-dejavu-core")
 include(CPack)

@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core tzdata xvfb xauth xdotool x11-utils openbox trayer
   libical-dev
   desktop-file-utils appstream
+  lintian file man-db dpkg-dev
   clang libclang-rt-14-dev
 )
 

@@ -75,10 +75,17 @@ void ReplaceEach(std::string& text, std::string_view pattern, const std::string&
 }  // namespace
 
 std::string FntSize(std::string InString, int fsize, int fsize2) {
-    const std::string points = " " + std::to_string(fsize) + "pt";
+    // Built by appending: GCC 12 warns (-Wrestrict, wrongly) about a chain of
+    // operator+ on a literal and a temporary in optimised builds.
+    std::string points(" ");
+    points += std::to_string(fsize);
+    points += "pt";
+    std::string size(" size=\"");
+    size += std::to_string(fsize2);
+    size += '"';
     ReplaceEach(InString, "8pt", points);
     ReplaceEach(InString, "8.0pt", points);
-    ReplaceEach(InString, " size=\"2\"", " size=\"" + std::to_string(fsize2) + "\"");
+    ReplaceEach(InString, " size=\"2\"", size);
     return InString;
 }
 
@@ -89,7 +96,9 @@ std::string RusToUni(std::u32string_view RusStr) {
         if (c == U' ') {
             out += ' ';
         } else {
-            out += "&#" + std::to_string(static_cast<uint32_t>(c)) + ";";
+            out += "&#";
+            out += std::to_string(static_cast<uint32_t>(c));
+            out += ';';
         }
     }
     return out;

@@ -29,7 +29,9 @@ usr="$root/usr"
 for f in bin/noctiva bin/noctiva-moon; do
   [ -x "$usr/$f" ] || fail "$f is not installed as a program"
 done
-[ -s "$usr/share/man/man1/noctiva-moon.1" ] || fail "no man page of noctiva-moon"
+for page in noctiva noctiva-moon; do
+  [ -s "$usr/share/man/man1/$page.1.gz" ] || fail "no man page of $page"
+done
 desktop="$usr/share/applications/noctiva.desktop"
 metainfo=$(ls "$usr"/share/metainfo/*.metainfo.xml 2>/dev/null | sed -n 1p)
 [ -f "$desktop" ] || fail "no menu entry"

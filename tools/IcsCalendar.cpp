@@ -7,8 +7,10 @@
 #include <ctime>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include "core/Lunation.h"
+#include "core/ZoneCheck.h"
 
 namespace noctiva::tools {
 
@@ -83,24 +85,47 @@ const char* KindWord(core::MoonEventKind kind) {
     return "event";
 }
 
-// Line breaks of a note as iCalendar text holds them: LF.
-std::string WithLf(const std::string& text) {
+constexpr std::string_view kReplacement = "\xef\xbf\xbd";  // U+FFFD
+
+// Text as an iCalendar TEXT value may hold it, one rule for every summary
+// and description: CR LF and CR become LF, the line break of iCalendar text;
+// the tab stays; every other control character (U+0000 to U+001F, U+007F,
+// U+0080 to U+009F, NUL included) becomes a space; a byte that is not UTF-8
+// becomes U+FFFD.
+std::string CalendarText(std::string_view text) {
     std::string s;
     s.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            s += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            s += text[i];
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t n = core::Utf8Length(text.substr(i));
+        if (n == 0) {
+            s += kReplacement;
+            ++i;
+            continue;
         }
+        if (c == '\r') {
+            s += '\n';
+            i += i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+            continue;
+        }
+        const bool c1 = c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0;
+        if ((n == 1 && (c < 0x20 || c == 0x7f) && c != '\t' && c != '\n') || c1) {
+            s += ' ';
+        } else {
+            s.append(text.substr(i, n));
+        }
+        i += n;
     }
     return s;
 }
 
-// The first line of a note that holds more than blanks, for the summary.
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(" \t\n") == std::string_view::npos;
+}
+
+// The first line of a note that holds more than blanks, for the summary;
+// "Заметка" when there is none.
 std::string FirstLine(const std::string& lfText) {
     size_t begin = 0;
     while (begin <= lfText.size()) {
@@ -151,7 +176,8 @@ class Writer {
         // An instant: without an end, an event of a date and time ends when
         // it starts (an end equal to the start is not allowed).
         icalcomponent_add_property(ev.get(), icalproperty_new_dtstart(UtcTime(e.ut)));
-        icalcomponent_add_property(ev.get(), icalproperty_new_summary(EventSummary(e).c_str()));
+        icalcomponent_add_property(ev.get(),
+                                   icalproperty_new_summary(CalendarText(EventSummary(e)).c_str()));
         icalcomponent_add_property(ev.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
         out += Serialize(ev.get());
     }
@@ -168,9 +194,13 @@ class Writer {
             core::CivilFromSerial(core::SerialFromCivil(n.year, n.month, n.day + 1));
         icalcomponent_add_property(ev.get(),
                                    icalproperty_new_dtend(DateOf(next.year, next.month, next.day)));
-        const std::string text = WithLf(n.text);
+        const std::string text = CalendarText(n.text);
         icalcomponent_add_property(ev.get(), icalproperty_new_summary(FirstLine(text).c_str()));
-        icalcomponent_add_property(ev.get(), icalproperty_new_description(text.c_str()));
+        // A property without a value is not iCalendar: a note of nothing but
+        // blanks is its summary alone.
+        if (!IsBlank(text)) {
+            icalcomponent_add_property(ev.get(), icalproperty_new_description(text.c_str()));
+        }
         icalcomponent_add_property(ev.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
         out += Serialize(ev.get());
     }

@@ -50,7 +50,11 @@ using CalendarProgress = std::function<bool(double done)>;
 // has a UID made of its kind and its instant (a note's of its date), so that
 // a calendar that imports the file again updates its events instead of
 // adding them twice. A note's line breaks become LF, the line break of
-// iCalendar text. Notes outside the dates are left out. Nothing when
+// iCalendar text; its other control characters but the tab (NUL, ESC, DEL,
+// form feed and the rest) become spaces, in its summary and description
+// alike, and bytes that are not UTF-8 become U+FFFD. A note of nothing but
+// blanks gets the summary "Заметка" and no description, since a property
+// may not be empty. Notes outside the dates are left out. Nothing when
 // `progress` stopped the export. The local dates are read in `zone`; no host
 // hook is called, so it may run on a worker thread.
 std::optional<std::string> WriteCalendar(const CalendarRequest& request,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "Output.h"
 #include "core/DateText.h"
 #include "core/Report.h"
 #include "core/Spans.h"
@@ -32,18 +34,21 @@ constexpr const char* kUsage =
     "       noctiva-moon [--json] [--utc-offset MINUTES] page [--at YYYY-MM-DDTHH:MM[:SS]]\n"
     "                    [--package FILE] [--font-size 0..4]\n"
     "       noctiva-moon [--utc-offset MINUTES] ics --from YYYY-MM-DD --to YYYY-MM-DD\n"
-    "                    [--what phases,days,signs,notes]\n"
+    "                    [--what phases,days,signs,notes] [--output FILE]\n"
     "       noctiva-moon -h | --help\n"
     "Times are local: in the system zone, or MINUTES east of Greenwich (-1440 to 1440).\n"
     "page prints the description page of that instant as the window shows it, from\n"
     "the package FILE or else the first package found.\n"
-    "ics writes an iCalendar file on standard output: new and full moons, the start\n"
-    "of each lunar day, each entry of the Moon into a sign and the notes of the\n"
-    "window's settings file, from one local date to another (both included; all\n"
-    "four kinds unless --what names some).\n"
+    "ics writes an iCalendar file on standard output, or with --output into FILE,\n"
+    "replaced only once the whole calendar is written: new and full moons, the\n"
+    "start of each lunar day, each entry of the Moon into a sign and the notes of\n"
+    "the window's settings file, from one local date to another (both included;\n"
+    "all four kinds unless --what names some).\n"
     "Each option is given at most once. Numbers are digits with an optional + or -\n"
     "in front and nothing else, no spaces.\n"
-    "Exit status: 0 done, 2 bad input (one line on stderr), 1 any other failure.\n";
+    "-h or --help anywhere, also where a value belongs, prints this usage.\n"
+    "Exit status: 0 done, 2 bad input (one line on stderr), 1 any other failure,\n"
+    "such as output that could not be written (one line on stderr).\n";
 
 struct BadInput : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -62,7 +67,7 @@ const std::map<std::string, std::vector<std::string>>& CommandOptions() {
         {"month", {"--year", "--month"}},
         {"search", {"--from", "--mode", "--lunar-day", "--sign", "--last-lunar-day"}},
         {"page", {"--at", "--package", "--font-size"}},
-        {"ics", {"--from", "--to", "--what"}},
+        {"ics", {"--from", "--to", "--what", "--output"}},
     };
     return options;
 }
@@ -89,17 +94,11 @@ bool TakesValue(const std::string& a) {
     return false;
 }
 
-// -h or --help anywhere as an option, not as the value of another option.
+// -h or --help anywhere, also where the value of another option belongs: no
+// value of any option can be either (a file of that name is given as ./-h).
 bool AsksForHelp(const std::vector<std::string>& args) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-h" || args[i] == "--help") {
-            return true;
-        }
-        if (TakesValue(args[i])) {
-            ++i;
-        }
-    }
-    return false;
+    return std::any_of(args.begin(), args.end(),
+                       [](const std::string& a) { return a == "-h" || a == "--help"; });
 }
 
 // Every number is an optional sign and decimal digits, nothing else.
@@ -357,6 +356,7 @@ struct Request {
     int fontSize = descriptions::kDefaultFontSizeItem;
     CalendarRequest calendar;  // ics
     bool kindsGiven = false;   // ics: --what was given
+    std::string outputFile;    // ics: --output, "" for standard output
 };
 
 Request CheckInputs(const Options& o) {
@@ -398,6 +398,12 @@ Request CheckInputs(const Options& o) {
             }
             r.calendar.kinds = *kinds;
             r.kindsGiven = true;
+        }
+        if (const auto output = o.values.find("--output"); output != o.values.end()) {
+            if (output->second.empty()) {
+                throw BadInput("option --output needs a file name");
+            }
+            r.outputFile = output->second;
         }
     } else if (o.command == "month") {
         r.year = static_cast<int>(RequiredInteger(o, "--year", kFirstYear, kLastYear));
@@ -473,7 +479,12 @@ void PrintCalendar(Request r, const core::ZoneSource& zone, const NoteReader& re
             r.calendar.kinds.notes = false;
         }
     }
-    out << *WriteCalendar(r.calendar, zone, notes);
+    const std::string text = *WriteCalendar(r.calendar, zone, notes);
+    if (r.outputFile.empty()) {
+        out << text;
+    } else {
+        WriteOutputFile(r.outputFile, text);
+    }
 }
 
 void Run(const Options& o, const Request& r, const core::ZoneSource& zone,
@@ -508,6 +519,21 @@ void Run(const Options& o, const Request& r, const core::ZoneSource& zone,
     }
 }
 
+// Everything written must have arrived: a full disk or a closed standard
+// output is a failure like any other, not a silent success.
+int FinishOutput(std::ostream& out, std::ostream& err) {
+    if (out.flush()) {
+        return 0;
+    }
+    std::string reason;
+    if (const auto* buffer = dynamic_cast<const DescriptorBuffer*>(out.rdbuf());
+        buffer != nullptr && buffer->error() != 0) {
+        reason = std::string(": ") + std::strerror(buffer->error());
+    }
+    err << "noctiva-moon: cannot write the output" << reason << "\n";
+    return 1;
+}
+
 }  // namespace
 
 int RunMoonTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -516,7 +542,7 @@ int RunMoonTool(const std::vector<std::string>& args, std::ostream& out, std::os
     try {
         if (AsksForHelp(args)) {
             out << kUsage;
-            return 0;
+            return FinishOutput(out, err);
         }
         const Options o = ParseArgs(args);
         const Request r = CheckInputs(o);
@@ -528,7 +554,7 @@ int RunMoonTool(const std::vector<std::string>& args, std::ostream& out, std::os
             err << "noctiva-moon: warning: " << zoneWarning << "\n";  // escaped already
         }
         Run(o, r, fixed ? *fixed : core::TheSystemZone(), readNotes, out, err);
-        return 0;
+        return FinishOutput(out, err);
     } catch (const BadInput& e) {
         err << "noctiva-moon: " << core::EscapeControls(e.what()) << "\n";
         return 2;

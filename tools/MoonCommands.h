@@ -12,7 +12,9 @@ namespace noctiva::tools {
 
 // Runs the tool with the arguments after the program name. Returns the exit
 // status: 0 done (also for -h or --help), 2 bad input (one line on err), 1
-// any other failure. zoneWarning, one escaped line as core::ZoneWarning gives
+// any other failure, among them an `out` that did not take all of the output
+// (one line on err, with the reason when out writes through a
+// DescriptorBuffer). zoneWarning, one escaped line as core::ZoneWarning gives
 // it, goes to err once before the results when the command reads the system
 // zone. readNotes gives the notes of the window's settings file for the
 // command ics; without it ics leaves the notes out.

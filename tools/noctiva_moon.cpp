@@ -1,6 +1,9 @@
+#include <unistd.h>
+
 #include <iostream>
 
 #include "MoonCommands.h"
+#include "Output.h"
 #include "core/ZoneCheck.h"
 
 #ifdef NOCTIVA_MOON_NOTES
@@ -24,12 +27,17 @@ std::vector<noctiva::tools::CalendarNote> ReadNotes() {
 #endif
 
 int main(int argc, char** argv) {
+    // Before anything opens a file: no file may take the number of a closed
+    // standard output and receive the results.
+    noctiva::tools::ReserveStandardDescriptors();
+    noctiva::tools::DescriptorBuffer stdoutBuffer(STDOUT_FILENO);
+    std::ostream out(&stdoutBuffer);
     std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef NOCTIVA_MOON_NOTES
     const noctiva::tools::NoteReader readNotes = ReadNotes;
 #else
     const noctiva::tools::NoteReader readNotes;
 #endif
-    return noctiva::tools::RunMoonTool(args, std::cout, std::cerr,
-                                       noctiva::core::SystemZoneWarning(), readNotes);
+    return noctiva::tools::RunMoonTool(args, out, std::cerr, noctiva::core::SystemZoneWarning(),
+                                       readNotes);
 }

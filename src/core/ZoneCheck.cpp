@@ -69,7 +69,8 @@ bool StartsAsRule(std::string_view rule) {
     return i < rule.size() && IsDigit(rule[i]);
 }
 
-// The length of the UTF-8 sequence at the start of s, 0 when it is not one.
+}  // namespace
+
 size_t Utf8Length(std::string_view s) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char b = byte(0);
@@ -101,8 +102,6 @@ size_t Utf8Length(std::string_view s) {
     }
     return n;
 }
-
-}  // namespace
 
 std::string EscapeControls(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";

@@ -2,6 +2,7 @@
 // A check of the TZ variable. The C library reads a TZ value that names no
 // zone it can load as Universal Time without a word, so the programs warn.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ std::string ZoneWarning(const char* tz, const char* tzdir);
 
 // ZoneWarning for this process's TZ and TZDIR.
 std::string SystemZoneWarning();
+
+// The length of the UTF-8 sequence at the start of s (not empty): 1 to 4, 0 when the
+// bytes there are not one (an overlong form, a surrogate, a value above
+// U+10FFFF, a sequence cut short or a stray byte).
+size_t Utf8Length(std::string_view s);
 
 // The text with control characters (below 0x20, 0x7f, U+0080 to U+009F) and
 // bytes that are not UTF-8 written as escapes (\n, \r, \t, \x1b, \xff) and

@@ -13,12 +13,15 @@ struct ReadEvent {
     std::string uid;
     std::string summary;
     std::string description;
+    bool hasDescription = false;
     icaltimetype start{};
     icaltimetype end{};
 };
 
 struct ReadCalendar {
     bool parsed = false;
+    // What libical's parser found wrong (its X-LIC-ERROR properties).
+    int errors = 0;
     std::string prodid;
     std::string version;
     std::vector<ReadEvent> events;
@@ -36,6 +39,7 @@ inline ReadCalendar ReadIcs(const std::string& text) {
         return r;
     }
     r.parsed = true;
+    r.errors = icalcomponent_count_errors(cal);
     if (icalproperty* p = icalcomponent_get_first_property(cal, ICAL_PRODID_PROPERTY)) {
         r.prodid = icalproperty_get_prodid(p);
     }
@@ -51,6 +55,7 @@ inline ReadCalendar ReadIcs(const std::string& text) {
         ev.uid = uid != nullptr ? uid : "";
         ev.summary = summary != nullptr ? summary : "";
         ev.description = description != nullptr ? description : "";
+        ev.hasDescription = description != nullptr;
         ev.start = icalcomponent_get_dtstart(e);
         ev.end = icalcomponent_get_dtend(e);
         const size_t digit = ev.uid.find_first_of("0123456789");

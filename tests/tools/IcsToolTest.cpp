@@ -1,7 +1,12 @@
 // noctiva-moon ics: the calendar file read back with libical.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -10,6 +15,7 @@
 #include "RunTool.h"
 #include "core/DateText.h"
 #include "core/Spans.h"
+#include "core/ZoneCheck.h"
 
 namespace noctiva::tools {
 namespace {
@@ -127,6 +133,108 @@ TEST(IcsTool, NotesAreAllDayEventsWithTheirTextReadBackExactly) {
         ReadIcs(RunWithNotes(args, {{2027, 6, 1, cyrillic + longText + cyrillic}}).out);
     ASSERT_EQ(folded.events.size(), 1u);
     EXPECT_EQ(folded.events[0].description, cyrillic + longText + cyrillic);
+}
+
+// Where the text breaks the rules of iCalendar TEXT: a control character
+// other than the tab and the CR LF line ends, a C1 control, a byte that is not
+// UTF-8. Empty when there is none.
+std::string BadTextAt(const std::string& ics) {
+    for (size_t i = 0; i < ics.size();) {
+        const unsigned char c = static_cast<unsigned char>(ics[i]);
+        const size_t n = core::Utf8Length(std::string_view(ics).substr(i));
+        const bool lineEnd = c == '\r' && i + 1 < ics.size() && ics[i + 1] == '\n';
+        if (lineEnd) {
+            i += 2;
+            continue;
+        }
+        if (n == 0 || (n == 1 && (c < 0x20 || c == 0x7f) && c != '\t') ||
+            (c == 0xc2 && static_cast<unsigned char>(ics[i + 1]) < 0xa0)) {
+            return core::EscapeControls(ics.substr(i > 40 ? i - 40 : 0, 60));
+        }
+        i += n;
+    }
+    return {};
+}
+
+// A note of any text becomes iCalendar TEXT that libical and
+// python3-icalendar both read without complaint: the control characters
+// but the tab become spaces, the same in the summary and the description, and
+// no property is written without a value.
+TEST(IcsTool, NoteTextIsValidICalendarTextForEveryCharacter) {
+    struct Case {
+        std::string note;
+        std::string summary;
+        std::optional<std::string> description;  // none: no DESCRIPTION at all
+    };
+    const std::vector<Case> cases = {
+        {"vt\vesc\x1b[31mdel\x7f"
+         "end",
+         "vt esc [31mdel end", "vt esc [31mdel end"},
+        {"form\ffeed\bback", "form feed back", "form feed back"},
+        {std::string("before\0after", 12), "before after", "before after"},
+        {"c1 \xc2\x9b"
+         "2J \xc2\x85next",
+         "c1  2J  next", "c1  2J  next"},
+        {"bad \xff\xc0\xaf utf-8", "bad \uFFFD\uFFFD\uFFFD utf-8", "bad \uFFFD\uFFFD\uFFFD utf-8"},
+        {"tab\tstays\r\nline\x0b"
+         "2\rline 3",
+         "tab\tstays", "tab\tstays\nline 2\nline 3"},
+        {"   ", "Заметка", std::nullopt},
+        {" \r\n\t\r\n ", "Заметка", std::nullopt},
+        {"\x1b\x7f\x01", "Заметка", std::nullopt},
+        // A line of controls alone is blank: the summary is the next line.
+        {"\r\n\x1b\r\nвторая", "вторая", "\n \nвторая"},
+    };
+    std::vector<CalendarNote> notes;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        notes.push_back({2027, 5, static_cast<int>(i) + 1, cases[i].note});
+    }
+    const Result r = RunWithNotes({"--utc-offset", "180", "ics", "--from", "2027-05-01", "--to",
+                                   "2027-05-31", "--what", "notes"},
+                                  notes);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(BadTextAt(r.out), "");
+
+    const ReadCalendar cal = ReadIcs(r.out);
+    ASSERT_TRUE(cal.parsed);
+    EXPECT_EQ(cal.errors, 0) << r.out;
+    ASSERT_EQ(cal.events.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const ReadEvent& e = cal.events[i];
+        const std::string shown = core::EscapeControls(c.note);
+        EXPECT_EQ(e.summary, c.summary) << shown;
+        EXPECT_EQ(e.hasDescription, c.description.has_value()) << shown;
+        EXPECT_EQ(e.description, c.description.value_or("")) << shown;
+    }
+
+    // python3-icalendar reads the same file to the same texts.
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("noctiva-ics-text-" + std::to_string(::getpid()) + ".ics");
+    std::ofstream(file, std::ios::binary) << r.out;
+    const Command python =
+        RunCommand("'" NOCTIVA_PYTHON3 "' '" READ_ICS_PY "' '" + file.string() + "' 2>&1");
+    std::filesystem::remove(file);
+    if (python.status == 3) {
+        GTEST_SKIP() << python.out << " (scripts/install-deps.sh installs it)";
+    }
+    ASSERT_EQ(python.status, 0) << python.out;
+    const nlohmann::json events = nlohmann::json::parse(python.out);
+    ASSERT_EQ(events.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const ReadEvent& e = cal.events[i];
+        EXPECT_EQ(events[i]["uid"], e.uid);
+        // libical drops the blanks around a value, python3-icalendar keeps them.
+        std::string summary = events[i]["summary"];
+        summary.erase(summary.find_last_not_of(' ') + 1);
+        summary.erase(0, summary.find_first_not_of(' '));
+        EXPECT_EQ(summary, e.summary) << e.uid;
+        if (e.hasDescription) {
+            EXPECT_EQ(events[i]["description"], e.description) << e.uid;
+        } else {
+            EXPECT_TRUE(events[i]["description"].is_null()) << e.uid;
+        }
+    }
 }
 
 TEST(IcsTool, NotesWithoutAReaderAreLeftOutOrRefused) {

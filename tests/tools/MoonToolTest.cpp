@@ -128,7 +128,6 @@ TEST(MoonTool, BadInputIsOneLineAndStatus2) {
         {"search", "--from", "2009-12-01T18:30", "--mode", "0", "--lunar-day", "32"},
         {"search", "--from", "2009-12-01T18:30", "--mode", "1", "--mode", "2"},
         {"report", "extra"},
-        {"report", "--at", "-h"},
         {"-x"},
         {"report", "-x"},
         {"report", "-"},
@@ -173,8 +172,8 @@ std::string Joined(const std::vector<std::string>& args) {
     return joined;
 }
 
-// -h or --help anywhere as an option prints the usage, whatever else the
-// line holds.
+// -h or --help anywhere prints the usage, whatever else the line holds, also
+// where a value belongs.
 TEST(MoonTool, HelpPrintsUsageAndStatus0) {
     const std::vector<std::vector<std::string>> cases = {
         {"-h"},
@@ -187,6 +186,9 @@ TEST(MoonTool, HelpPrintsUsageAndStatus0) {
         {"report", "--bogus", "--help"},
         {"-h", "phase"},
         {"--help", "--help"},
+        {"report", "--at", "-h"},
+        {"--utc-offset", "--help", "report"},
+        {"ics", "--from", "2027-01-01", "--to", "2027-01-02", "--output", "-h"},
     };
     for (const auto& args : cases) {
         const Result r = RunTool(args);

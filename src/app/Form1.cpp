@@ -346,10 +346,10 @@ bool Form1::ExitMe() {
     search_->StopSearch();
     exited_ = true;
     balloon_->NoBalon();
-    const bool saved = SaveSettings();
+    savedAtExit_ = SaveSettings();
     Tray1->SetVisible(false);
     QFile::remove(PagePath);
-    return saved;
+    return savedAtExit_;
 }
 
 bool Form1::SaveSettings() {

@@ -80,6 +80,10 @@ class Form1 : public QWidget {
     // before a logout, which may still be cancelled).
     bool SaveSettings();
     bool hasExited() const { return exited_; }
+    // The program's exit status once ExitMe has run: 1 when the settings
+    // could not be saved, so that a session manager or script sees it; 0
+    // otherwise.
+    int exitStatus() const { return exited_ && !savedAtExit_ ? 1 : 0; }
 
     // Started into the notification area: back there, unless a note of the
     // day came up while the window loaded.
@@ -214,6 +218,7 @@ class Form1 : public QWidget {
     shell::CalendarExporter* exporter_ = nullptr;  // owned by the window
     DayChangesTips* dayTips_ = nullptr;            // owned by the window
     bool exited_ = false;
+    bool savedAtExit_ = true;  // what ExitMe's save gave
 };
 
 }  // namespace noctiva::app

@@ -97,5 +97,8 @@ int main(int argc, char** argv) {
         window.ExitMe();
         QCoreApplication::exit(0);
     });
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Settings that could not be saved at exit (a full disk) make the exit a
+    // failure, whichever way the program was told to end.
+    return status != 0 ? status : window.exitStatus();
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The settings folder on a small filesystem that is full: the program starts,
 # is told to end by SIGTERM, and must end at once with one line on stderr
-# saying the settings were not saved, leaving the settings file (and its
-# notes) exactly as it was. Needs root for the mount; skipped (77) otherwise.
+# saying the settings were not saved and exit status 1, leaving the settings
+# file (and its notes) exactly as it was. Needs root for the mount; skipped
+# (77) otherwise.
 set -euo pipefail
 source "$(dirname "$0")/xvfb.sh"
 program="$1"
@@ -41,8 +42,10 @@ kill -0 "$app_pid" || { echo "the program ended at start"; cat "$work/err"; exit
 kill -TERM "$app_pid"
 for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app_pid" 2>/dev/null; then echo "the program did not end (waiting for a click?)"; exit 1; fi
-wait "$app_pid" || true
+status=0
+wait "$app_pid" || status=$?
 app_pid=""
+[ "$status" -eq 1 ] || { echo "exit status $status after settings that were not saved"; exit 1; }
 
 cmp "$settings" "$work/before.ini" || { echo "the settings file changed"; exit 1; }
 grep -q "Настройки не сохранены: недостаточно места на диске" "$work/err" ||

@@ -61,8 +61,10 @@ kill -0 "$app_pid" || { echo "the first copy ended"; exit 1; }
 kill -TERM "$app_pid"
 for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app_pid" 2>/dev/null; then echo "SIGTERM did not end the program"; exit 1; fi
-wait "$app_pid" || true
+status=0
+wait "$app_pid" || status=$?
 app_pid=""
+[ "$status" -eq 0 ] || { echo "exit status $status after a clean exit"; cat "$work/log"; exit 1; }
 grep -q '^Zam=True' "$settings" || { echo "settings were not written at exit"; cat "$settings" 2>/dev/null; exit 1; }
 grep -qF "Descriptions\\$today=$note" "$settings" || { echo "the note was lost"; cat "$settings"; exit 1; }
 echo "smoke test passed"

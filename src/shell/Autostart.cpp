@@ -9,6 +9,8 @@
 
 #include <utility>
 
+#include "core/ZoneCheck.h"
+
 namespace noctiva::shell {
 
 namespace {
@@ -32,7 +34,8 @@ QByteArray EscapeString(const QByteArray& s) {
 }
 
 // One argument of Exec: quoted when it holds a reserved character, with ",
-// `, $ and \ escaped inside the quotes, and % doubled (not a field code).
+// `, $ and \ escaped inside the quotes (a "%" never gets here: see
+// PathProblem).
 QByteArray QuoteExecArgument(const QByteArray& arg) {
     static const QByteArray kReserved = " \t\"'\\><~|&;$*?#()`";
     bool quote = arg.isEmpty();
@@ -48,9 +51,6 @@ QByteArray QuoteExecArgument(const QByteArray& arg) {
             out += '\\';
         }
         out += c;
-        if (c == '%') {
-            out += '%';
-        }
     }
     if (quote) {
         out += '"';
@@ -111,11 +111,42 @@ bool Autostart::isEnabled() const {
     return true;
 }
 
+QString Autostart::PathProblem(const QString& executable) {
+    if (executable.isEmpty()) {
+        return QStringLiteral("Не удалось определить путь к программе.");
+    }
+    // Shown with its control characters as escapes, so that the message
+    // itself stays one plain line.
+    const auto problem = [&executable](const char* what) {
+        return QStringLiteral(
+                   "Путь к программе «%1» %2 Переместите программу в папку, в пути к "
+                   "которой такого нет.")
+            .arg(QString::fromStdString(core::EscapeControls(executable.toStdString())),
+                 QString::fromUtf8(what));
+    };
+    bool control = false;
+    for (const QChar c : executable) {
+        const char16_t u = c.unicode();
+        control = control || (u < 0x20 && u != '\t') || (u >= 0x7f && u <= 0x9f);
+    }
+    if (control) {
+        return problem("содержит управляющие символы, их нельзя записать в ярлык автозагрузки.");
+    }
+    if (executable.contains(QChar::ReplacementCharacter)) {
+        return problem(
+            "содержит байты не в кодировке UTF-8, их нельзя записать в ярлык автозагрузки.");
+    }
+    if (executable.contains(QLatin1Char('%'))) {
+        return problem("содержит знак «%», с которым ярлык автозагрузки программу не запустит.");
+    }
+    return {};
+}
+
 QByteArray Autostart::MakeEntry(const QByteArray& menuEntry, const QString& executable) {
-    const QByteArray path = QFile::encodeName(executable);
-    if (path.isEmpty() || path.contains('\n') || path.contains('\r') || path.contains('\0')) {
+    if (!PathProblem(executable).isEmpty()) {
         return {};
     }
+    const QByteArray path = QFile::encodeName(executable);
     const QByteArray exec = "Exec=" + QuoteExecArgument(path);
     const QByteArray tryExec = "TryExec=" + EscapeString(path);
 
@@ -178,6 +209,10 @@ bool Autostart::enable() {
     QFile source(source_);
     if (!source.open(QIODevice::ReadOnly)) {
         lastError_ = QStringLiteral("Не найден ярлык программы «%1».").arg(source_);
+        return false;
+    }
+    if (const QString problem = PathProblem(executable_); !problem.isEmpty()) {
+        lastError_ = problem;
         return false;
     }
     const QByteArray entry = MakeEntry(source.readAll(), executable_);

@@ -37,8 +37,17 @@ class Autostart {
     // The autostart entry made from a menu entry: Exec (and TryExec, when
     // present) name the executable, quoted and escaped as the desktop entry
     // format wants; a "Hidden" key is left out. Empty when the menu entry has
-    // no [Desktop Entry] group or the path cannot be written into one line.
+    // no [Desktop Entry] group or PathProblem() refuses the executable.
     static QByteArray MakeEntry(const QByteArray& menuEntry, const QString& executable);
+
+    // Why an entry cannot start the executable, in Russian; empty when it
+    // can. Refused: an empty path; a "%", which an entry must write as "%%"
+    // while GLib's loader looks for the program under the written name and
+    // drops the entry; control characters other than the tab (a new line
+    // would even add keys of its own); U+FFFD, which stands for bytes that
+    // are not UTF-8 in the name the system gave, so that the real name is
+    // lost.
+    static QString PathProblem(const QString& executable);
 
   private:
     QString folder_;

@@ -132,8 +132,6 @@ class AutostartTest : public QObject {
         QTest::newRow("plain") << "/usr/bin/noctiva" << QByteArray("/usr/bin/noctiva");
         QTest::newRow("space") << "/home/u/My Apps/noctiva"
                                << QByteArray("\"/home/u/My Apps/noctiva\"");
-        QTest::newRow("percent is not a field code")
-            << "/opt/100%/noctiva" << QByteArray("/opt/100%%/noctiva");
         QTest::newRow("dollar, quote, backquote")
             << "/opt/$HOME/\"x`/noctiva" << QByteArray("\"/opt/\\\\$HOME/\\\\\"x\\\\`/noctiva\"");
         QTest::newRow("backslash")
@@ -156,16 +154,82 @@ class AutostartTest : public QObject {
         }
     }
 
-    void pathThatBreaksTheLineIsRefused() {
-        // A new line in the path would let it add keys of its own.
-        for (const QString& path :
-             {QStringLiteral("/tmp/x\nExec=rm -rf ~"), QStringLiteral("/a\rb"), QString()}) {
-            QVERIFY(Autostart::MakeEntry(kMenuEntry, path).isEmpty());
-            Autostart autostart(folder(), source(), path);
-            QVERIFY(!autostart.enable());
-            QVERIFY(!autostart.lastError().isEmpty());
-            QVERIFY(!QFile::exists(autostart.entryPath()));
+    // The entry, as GLib's desktop-entry loader reads it, starts the program
+    // at that very path (desktop-file-validate accepts it above).
+    void glibStartsTheProgramWhereverItLies_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("space") << "My Apps";
+        QTest::newRow("dollar, quotes, backquote") << "$HOME \"x` 'y'";
+        QTest::newRow("backslash") << "a\\b";
+        QTest::newRow("tab") << "a\tb";
+        QTest::newRow("cyrillic") << "Ночь";
+    }
+    void glibStartsTheProgramWhereverItLies() {
+        QFETCH(QString, folder);
+        const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+        if (gio.isEmpty()) {
+            QSKIP("gio (libglib2.0-bin) is not installed");
         }
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir(root.path()).mkdir(folder));
+        const QString program = root.filePath(folder + QStringLiteral("/noctiva"));
+        const QString marker = root.filePath(QStringLiteral("started"));
+        QVERIFY(WriteAll(program, "#!/bin/sh\nprintf '%s' \"$0\" > \"$NOCTIVA_MARKER\"\n"));
+        QVERIFY(
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString entry = root.filePath(QStringLiteral("noctiva.desktop"));
+        QVERIFY(WriteAll(entry, Autostart::MakeEntry(kMenuEntry, program)));
+
+        QProcess launch;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("NOCTIVA_MARKER"), marker);
+        launch.setProcessEnvironment(env);
+        launch.start(gio, {QStringLiteral("launch"), entry});
+        QVERIFY(launch.waitForFinished(10000));
+        QVERIFY2(launch.exitCode() == 0, launch.readAllStandardError().constData());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker) && !ReadAll(marker).isEmpty(), 5000);
+        QCOMPARE(QFile::decodeName(ReadAll(marker)), program);
+    }
+
+    // A path that no entry can carry is refused with a reason in Russian,
+    // shown as one plain line, and nothing is written.
+    void pathAnEntryCannotCarryIsRefused_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("percent") << "/opt/100%/noctiva"
+                                 << "знак «%»";
+        QTest::newRow("new line adding a key") << "/tmp/x\nExec=rm -rf ~"
+                                               << "управляющие символы";
+        QTest::newRow("carriage return") << "/a\rb"
+                                         << "управляющие символы";
+        QTest::newRow("escape") << "/opt/\x1b[2Jx/noctiva"
+                                << "управляющие символы";
+        QTest::newRow("delete") << "/opt/x\x7f/noctiva"
+                                << "управляющие символы";
+        QTest::newRow("C1 control") << "/opt/x\u009b/noctiva"
+                                    << "управляющие символы";
+        QTest::newRow("not UTF-8") << QFile::decodeName("/opt/\xff\xfe/noctiva") << "UTF-8";
+        QTest::newRow("empty") << QString() << "путь к программе";
+    }
+    void pathAnEntryCannotCarryIsRefused() {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        QVERIFY(Autostart::MakeEntry(kMenuEntry, path).isEmpty());
+        const QString problem = Autostart::PathProblem(path);
+        QVERIFY2(problem.contains(reason), qPrintable(problem));
+        for (const QChar c : problem) {
+            QVERIFY2(c.unicode() >= 0x20 && (c.unicode() < 0x7f || c.unicode() > 0x9f),
+                     qPrintable(problem));
+        }
+        Autostart autostart(folder(), source(), path);
+        QVERIFY(!autostart.enable());
+        QCOMPARE(autostart.lastError(), problem);
+        QVERIFY(!QFile::exists(autostart.entryPath()));
+        QVERIFY(!autostart.isEnabled());
+    }
+
+    void menuEntryWithoutItsGroupIsRefused() {
         QVERIFY(Autostart::MakeEntry("Name=no group\nExec=x\n", "/usr/bin/noctiva").isEmpty());
     }
 

@@ -154,23 +154,30 @@ bool SingleInstance::tryAcquire() {
                 QThread::msleep(50);
                 answered = knock();
             }
-            message_ = answered ? QStringLiteral(
-                                      "another copy is already running; its window was asked "
-                                      "to come forward")
-                                : QStringLiteral(
-                                      "another copy is already running (it did not "
-                                      "answer)");
-            return false;
-        }
-        // No lock to be had (a file system without flock()): the socket is
-        // all there is to go by.
-        if (knock()) {
+            if (answered) {
+                message_ = QStringLiteral(
+                    "another copy is already running; its window was asked to come forward");
+                return false;
+            }
+            // Whatever holds the lock does not listen: some other process of
+            // this user, or a copy stuck before its window. Waiting longer
+            // would not help, and a program that never starts is worse than
+            // two copies; this one listens, so later starts come to it.
             message_ = QStringLiteral(
-                "another copy is already running; its window was asked to come forward");
-            return false;
+                           "the one-copy lock %1 is held by a process that does not answer; "
+                           "starting anyway")
+                           .arg(QFile::decodeName(lockPath));
+        } else {
+            // No lock to be had (a file system without flock()): the socket
+            // is all there is to go by.
+            if (knock()) {
+                message_ = QStringLiteral(
+                    "another copy is already running; its window was asked to come forward");
+                return false;
+            }
+            message_ = QStringLiteral("cannot lock %1: %2; starting without a full one-copy check")
+                           .arg(QFile::decodeName(lockPath), ErrnoText(lockError));
         }
-        message_ = QStringLiteral("cannot lock %1: %2; starting without a full one-copy check")
-                       .arg(QFile::decodeName(lockPath), ErrnoText(lockError));
     }
     // A socket file left by a crashed copy would make listen() fail.
     QLocalServer::removeServer(socketPath());

@@ -30,10 +30,11 @@ class SingleInstance : public QObject {
     // Otherwise the reason, in plain words.
     static QString CheckPrivateFolder(const QString& path, bool create);
 
-    // True when this copy is to run: it holds the lock and listens, or the
-    // one-copy check could not be made safely (problem() says why). False
-    // when another copy runs; it was asked to come forward and the caller
-    // ends at once, saying message().
+    // True when this copy is to run: it holds the lock and listens; or the
+    // one-copy check could not be made safely; or whatever holds the lock did
+    // not answer within about two seconds, and this copy listens in its place
+    // (message() says which). False when another copy runs; it was asked to
+    // come forward and the caller ends at once, saying message().
     bool tryAcquire();
 
     QString name() const { return name_; }
@@ -41,7 +42,7 @@ class SingleInstance : public QObject {
     QString socketPath() const;
     bool isListening() const;
     // After tryAcquire(): why another copy is taken to run, or why this copy
-    // runs without the one-copy check; empty when it runs with it.
+    // runs without the full one-copy check; empty when it runs with it.
     QString message() const { return message_; }
 
   signals:

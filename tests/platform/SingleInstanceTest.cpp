@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -236,20 +237,33 @@ class SingleInstanceTest : public QObject {
         QVERIFY(activated.wait(3000));
     }
 
-    // A live holder that does not answer (it has just started) still counts.
-    void heldLockGivesWayWithoutAnswer() {
+    // A holder of the lock that never answers (not a copy of the program, or
+    // one stuck before it listens) keeps no start from running: after the
+    // wait for an answer the new copy runs with a warning naming the lock,
+    // and listens, so that the next start comes to it.
+    void heldLockWithoutAnswerDelaysButDoesNotBlock() {
         const QString name = uniqueName();
         const QByteArray lockPath = QFile::encodeName(socketPath(name) + QStringLiteral(".lock"));
         const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         QVERIFY(fd >= 0);
         QVERIFY(::flock(fd, LOCK_EX | LOCK_NB) == 0);
         SingleInstance instance(name, folder_);
+        QSignalSpy activated(&instance, &SingleInstance::activateRequested);
+        QElapsedTimer waited;
+        waited.start();
         const bool acquired = instance.tryAcquire();
+        const qint64 ms = waited.elapsed();
+        QVERIFY(acquired);
+        QVERIFY2(ms >= 1900 && ms < 5000, qPrintable(QString::number(ms)));
+        QVERIFY(instance.isListening());
+        QVERIFY2(instance.message().contains(QLatin1String("does not answer; starting anyway")) &&
+                     instance.message().contains(QFile::decodeName(lockPath)),
+                 qPrintable(instance.message()));
+
+        SingleInstance next(name, folder_);
+        QVERIFY(!next.tryAcquire());
+        QVERIFY(activated.wait(3000));
         ::close(fd);
-        QVERIFY(!acquired);
-        QVERIFY(!instance.isListening());
-        QCOMPARE(instance.message(),
-                 QStringLiteral("another copy is already running (it did not answer)"));
     }
 
     void secondStartKnocksAndGivesWay() {

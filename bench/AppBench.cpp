@@ -41,7 +41,6 @@ void MonthRebuild(benchmark::State& state) {
     form.Load();
     noctiva::core::SetPumpEvents(nullptr);
     for (auto _ : state) {
-        form.report().invalidate();
         form.calendar().ShowCalen();
     }
 }

@@ -5,13 +5,11 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QPointer>
 
 #include "app/Navigation.h"
 #include "app/SchemeColors.h"
 #include "app/Selection.h"
 #include "app/daycell/Day.h"
-#include "core/Pump.h"
 #include "core/Report.h"
 #include "core/Zodiac.h"
 #include "pictures.h"
@@ -186,54 +184,47 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
 }
 
 void CalendarPage::ShowCalen() {
-    if (!selection_.gateOpen()) {
-        return;
+    shown_.reset();
+    Follow(selection_.value());
+}
+
+void CalendarPage::Follow(core::DateSerial selected) {
+    if (!core::InSupportedRange(selected)) {
+        return;  // nothing selected yet
     }
-    const core::DateSerial v = selection_.value();
-    const core::CivilTime c = core::CivilFromSerial(v);
-    const int w = core::IsoWeekday(core::SerialFromCivil(c.year, c.month, 1));
-    const int days = core::DaysInMonth(c.year, c.month);
+    const core::CivilTime c = core::CivilFromSerial(selected);
+    if (shown_ != Month{c.year, c.month}) {
+        Rebuild(c.year, c.month);
+    }
+    SelectDay(selected);
+}
 
-    // A rebuild that starts while this one waits in a yield takes over.
-    const int generation = ++generation_;
-    QPointer<CalendarPage> alive(this);
-    auto superseded = [&] {
-        core::PumpEvents();
-        return alive.isNull() || generation != generation_;
-    };
-
-    // The grid has no cell to select until it is built: the selected instant
-    // is announced again when the last rebuild ends.
-    const Selection::Hold hold(selection_);
+void CalendarPage::Rebuild(int year, int month) {
+    const int w = core::IsoWeekday(core::SerialFromCivil(year, month, 1));
+    const int days = core::DaysInMonth(year, month);
     FirstDayCell = -1;
-    Label32->setText(QString::fromStdString(core::MonthName(c.month)) + QLatin1Char(' ') +
-                     QString::number(c.year));
+    Label32->setText(QString::fromStdString(core::MonthName(month)) + QLatin1Char(' ') +
+                     QString::number(year));
     Frame3->hide();
     const core::TimeConverter conv(zone_);
     core::LunationCursor cursor;
     const core::DateSerial today = today_();
     for (int i = 0; i < kCells; ++i) {
         const int n = core::CellDayNumber(i, w, days);
-        if (superseded()) {
-            return;
-        }
         Day* d = Day1[static_cast<size_t>(i)];
         if (n > 0 && FirstDayCell == -1) {
             FirstDayCell = i;
         }
         d->SetDay(n);
-        const core::DateSerial date = n > 0 ? core::SerialFromCivil(c.year, c.month, n) : 0;
+        const core::DateSerial date = n > 0 ? core::SerialFromCivil(year, month, n) : 0;
         d->setTag(n > 0 ? readNote_(date) : QString());
         d->SetDesc(d->tag());
-        const core::MonthCell cell = core::ComputeMonthCell(c.year, c.month, n, conv, cursor);
+        const core::MonthCell cell = core::ComputeMonthCell(year, month, n, conv, cursor);
         d->SetMoonDay(cell.moonDay1);
         d->SetZodiac(platform::ZodiacCodeOfSign(cell.sign1));
         d->SetMoonDay2(cell.moonDay2);
         d->SetZodiac2(platform::ZodiacCodeOfSign(cell.sign2));
         d->SetDeSelect();
-        if (superseded()) {
-            return;
-        }
         if (n > 0) {
             if (core::SameCalendarDay(date, today)) {
                 d->SetToday();
@@ -243,6 +234,7 @@ void CalendarPage::ShowCalen() {
         }
     }
     Frame3->show();
+    shown_ = Month{year, month};
     ++completed_;
 }
 
@@ -257,30 +249,20 @@ void CalendarPage::StepMonth(int step) {
         m = 12;
         --y;
     }
-    if (y > 2100 || y < 1900) {
-        return;
-    }
-    {
-        const Selection::ClosedGate closed(selection_);
-        selection_.set(WithMonth(selection_.value(Selection::kMonth), m), Selection::kMonth);
-        selection_.set(WithYear(selection_.value(Selection::kYear), y), Selection::kYear);
-        selection_.set(WithYear(WithMonth(selection_.value(), m), y), Selection::kDay);
-    }
-    ShowCalen();
+    // Before January 1900 and after December 2100 the selection refuses.
+    selection_.Select(WithYear(WithMonth(selection_.value(), m), y));
 }
 
 void CalendarPage::CellMouseUp(int index) {
     emit cellClicked(index);
     const int day = Day1[static_cast<size_t>(index)]->GetDay();
-    if (!selection_.gateOpen() || day <= 0) {
+    if (!shown_ || day <= 0) {
         return;
     }
     const core::CivilTime c = core::CivilFromSerial(selection_.value());
-    if (c.day != day) {
-        // The selected instant's change selects the cell and reports the day.
-        selection_.set(core::SerialFromCivil(c.year, c.month, day, c.hour, c.minute, c.second),
-                       Selection::kDay);
-    }
+    // The day of the month the grid shows, at the selected time of day.
+    selection_.Select(
+        core::SerialFromCivil(shown_->year, shown_->month, day, c.hour, c.minute, c.second));
 }
 
 void CalendarPage::SelectDay(core::DateSerial selected) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "app/SchemeColors.h"
 #include "core/TimeBase.h"
@@ -29,7 +30,8 @@ extern const std::array<const char*, 12> kLegendTexts;
 class CalendarPage : public QObject {
     Q_OBJECT
   public:
-    // Builds the page's parts on `page`; the grid stays empty until ShowCalen.
+    // Builds the page's parts on `page`; the grid stays empty until the
+    // selection's first change, then shows the selected month.
     // `today` is the current local date-time; `readNote` the note of a local
     // date ("" when none).
     CalendarPage(QWidget* page, Selection& selection, const core::ZoneSource& zone,
@@ -37,17 +39,23 @@ class CalendarPage : public QObject {
                  std::function<QString(core::DateSerial)> readNote, const SchemeColors& scheme);
     ~CalendarPage() override;
 
-    // Rebuilds the month of the selected instant, unless the gate is closed;
-    // the selected instant is announced again at the end.
+    // Rebuilds the month of the selected instant (its notes or today may
+    // have changed) and selects the day's cell.
     void ShowCalen();
+    // The selection moved: the grid is rebuilt when the month it shows is
+    // not the selected one, and the selected day's cell is selected.
+    void Follow(core::DateSerial selected);
+    // Makes the next Follow rebuild the grid ("Сейчас": today may have moved).
+    void Invalidate() { shown_.reset(); }
     // step +1 next month, -1 previous month; stops at January 1900 and December 2100.
     void StepMonth(int step);
-    // A click on a cell that shows a day: that day becomes the selected one.
+    // A click on a cell that shows a day: that day of the month shown
+    // becomes the selected one.
     void CellMouseUp(int index);
     // Selects the cell of the selected instant's day, deselecting the others.
     void SelectDay(core::DateSerial selected);
 
-    // The cell that holds day 1 of the shown month; -1 while the grid is rebuilt.
+    // The cell that holds day 1 of the shown month; -1 before the first build.
     int firstDayCell() const { return FirstDayCell; }
 
     // The grid's cells: six weeks of seven days.
@@ -61,7 +69,7 @@ class CalendarPage : public QObject {
     QWidget* searchPanel() const { return search_; }
     CommandWidget* nextMonthArrow() const { return Image13; }
     CommandWidget* previousMonthArrow() const { return Image14; }
-    // How many rebuilds ran to their end.
+    // How many rebuilds ran.
     int completedBuilds() const { return completed_; }
 
   signals:
@@ -82,12 +90,20 @@ class CalendarPage : public QObject {
 
   private:
     void BuildStatic(QWidget* page, const SchemeColors& scheme);
+    void Rebuild(int year, int month);
+
+    struct Month {
+        int year = 0;
+        int month = 0;
+        bool operator==(const Month&) const = default;
+    };
 
     Selection& selection_;
     const core::ZoneSource& zone_;
     std::function<core::DateSerial()> today_;
     std::function<QString(core::DateSerial)> readNote_;
-    int FirstDayCell = 0;
+    int FirstDayCell = -1;
+    std::optional<Month> shown_;  // the month the grid shows
     std::array<Day*, kCells> Day1{};
     QLabel* Label32 = nullptr;         // month caption, "Декабрь 2009"
     CommandWidget* Image13 = nullptr;  // next month arrow
@@ -96,7 +112,6 @@ class CalendarPage : public QObject {
     QFrame* Frame5 = nullptr;          // the sign legend
     QWidget* commands_ = nullptr;      // "Задачи календаря" panel
     QWidget* search_ = nullptr;        // "Поиск даты" panel
-    int generation_ = 0;
     int completed_ = 0;
 };
 

@@ -19,17 +19,39 @@ QString DateTimeText(core::DateSerial d);
 QDateTime FirstPickerDateTime();
 QDateTime LastPickerDateTime();
 
+// A picker refuses a text it cannot show (a year outside 1900 to 2100, a
+// month name it does not know): when the user leaves the field or presses
+// Enter, the value stays what it was, the text turns red and the tooltip
+// says what the field takes, until the value next changes.
 class DatePicker : public QDateTimeEdit {
     Q_OBJECT
   public:
-    DatePicker(const QString& format, QWidget* parent = nullptr);
+    // `takes`: what the field takes, for the tooltip of a refused text.
+    DatePicker(const QString& format, const QString& takes, QWidget* parent = nullptr);
 
     core::DateSerial serial() const { return SerialOfDateTime(dateTime()); }
     void setSerial(core::DateSerial d) { setDateTime(DateTimeOfSerial(d)); }
+
+    // Whether the last text the user left here was refused.
+    bool refused() const { return refused_; }
+    void setRefused(bool refused);
+
+  protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    // Before the field settles its text: a text the field can complete
+    // becomes whole, any other that is no value is refused.
+    void Settle();
+
+    QString takes_;
+    bool refused_ = false;
 };
 
 // The month picker names the month in the nominative ("Июнь"), where a
 // "MMMM" field of the Russian locale would give the genitive ("июня").
+// A unique beginning of a name ("Фев") completes to its month.
 class MonthPicker : public DatePicker {
     Q_OBJECT
   public:
@@ -39,6 +61,7 @@ class MonthPicker : public DatePicker {
     QString textFromDateTime(const QDateTime& dt) const override;
     QDateTime dateTimeFromText(const QString& text) const override;
     QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
 };
 
 }  // namespace noctiva::app

@@ -2,27 +2,18 @@
 
 #include <exception>
 
-#include "app/Form1.h"
+#include "app/DatePickers.h"
 #include "app/Selection.h"
 #include "app/report/DayReportPanel.h"
 #include "app/report/ShadowLabel.h"
-#include "core/Pump.h"
 #include "core/Report.h"
 #include "core/Spans.h"
 
 namespace noctiva::app {
 
-namespace {
-
-// Before the range of the pickers: no selected instant equals it.
-const core::DateSerial kNothingReported = core::SerialFromCivil(1800, 1, 1);
-
-}  // namespace
-
 DayReportController::DayReportController(Selection& selection, DayReportPanel& panel,
-                                         const core::ZoneSource& zone, std::function<bool()> ended,
-                                         QObject* parent)
-    : QObject(parent), selection_(selection), panel_(panel), zone_(zone), ended_(std::move(ended)) {
+                                         const core::ZoneSource& zone, QObject* parent)
+    : QObject(parent), selection_(selection), panel_(panel), zone_(zone) {
     // The lunar-day number answers the pointer with its tooltip (when it
     // began and when it ends) instead of letting it through to the Moon.
     if (ShadowLabel* day = panel_.shadowLabel(QStringLiteral("Label6"))) {
@@ -31,24 +22,10 @@ DayReportController::DayReportController(Selection& selection, DayReportPanel& p
 }
 
 void DayReportController::calculate() {
-    if (Busy || !selection_.gateOpen() || ended_()) {
-        return;
+    if (!core::InSupportedRange(selection_.value())) {
+        return;  // nothing selected yet
     }
     SelDate = selection_.value();
-    if (SelDate == PrevDate) {
-        return;
-    }
-    PrevDate = SelDate;
-
-    // A report that starts while this one waits in a yield is for a newer
-    // instant; this one then stops, so the panel keeps the newer values.
-    const int generation = ++generation_;
-    auto stale = [this, generation] { return generation != generation_; };
-    auto superseded = [&stale] {
-        core::PumpEvents();
-        return stale();
-    };
-
     core::DayReport r;
     QString dayTip;
     QString signTip;
@@ -60,9 +37,6 @@ void DayReportController::calculate() {
     } catch (const std::exception&) {
         return;  // an instant the computations cannot take: the panel stays as it was
     }
-    if (stale()) {
-        return;  // the lunation search let a newer report run to its end
-    }
     SelDateUT = r.ut;
     DayReportPanel& panel = panel_;
 
@@ -71,17 +45,11 @@ void DayReportController::calculate() {
         day->setToolTip(dayTip);
     }
     panel.ShowPhase(r.phaseAngle);
-    if (superseded()) {
-        return;
-    }
     panel.SetVisibility(QString::fromStdString(r.visibilityText));
     if (ecliptic_) {
         panel.PlaceEclipticMarker(r.longitude);
     } else {
         panel.ShowSignPicture(r.sign);
-    }
-    if (superseded()) {
-        return;
     }
     panel.SetPosition(QString::fromStdString(r.positionText));
     if (ShadowLabel* sign = panel.shadowLabel(QStringLiteral("Label10"))) {
@@ -93,26 +61,15 @@ void DayReportController::calculate() {
     panel.SetPhaseText(QString::fromStdString(r.phaseText));
     panel.SetRising(r.vn);
     panel.SetQuality(QString::fromStdString(r.qualityText));
-    if (superseded()) {
-        return;
-    }
     emit reported(r);
-    if (superseded()) {
-        return;
-    }
     TrayToolTip = QString::fromStdString(r.trayTip);
     ++completed_;
     emit finished(SelDate);
 }
 
-void DayReportController::invalidate() {
-    PrevDate = kNothingReported;
-}
-
 void DayReportController::ShowEcliptic(bool on) {
     ecliptic_ = on;
     panel_.SetEclipticOn(on);
-    invalidate();
     calculate();
 }
 

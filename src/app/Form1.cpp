@@ -18,7 +18,9 @@
 #include "app/HoverFrames.h"
 #include "app/Navigation.h"
 #include "app/PageSwitch.h"
+#include "app/ReportPage.h"
 #include "app/Selection.h"
+#include "app/SelectionPickers.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowSettings.h"
 #include "app/daycell/Day.h"
@@ -57,14 +59,17 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     pal.setColor(QPalette::Window, scheme.base);
     setPalette(pal);
 
+    PagePath = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                   .filePath(QStringLiteral("Current_page.html"));
+    selection_ = new Selection(this);
     BuildTopBar();
-    selection_ = new Selection({DTPicker1, DTPicker2, DTPicker3, DTPicker4}, this);
+    pickers_ =
+        new SelectionPickers(*selection_, {dayPicker, monthPicker, yearPicker, timePicker}, this);
     BuildOptionsMenu();
 
     Frame4 = new DayReportPanel(this);
     Frame4->move(TwipsToPixels(60), TwipsToPixels(585));
-    report_ = new DayReportController(
-        *selection_, *Frame4, context.zone, [this] { return exited_; }, this);
+    report_ = new DayReportController(*selection_, *Frame4, context.zone, this);
     QObject::connect(mnuEcliptic, &QAction::triggered, this,
                      [this] { report_->ShowEcliptic(mnuEcliptic->isChecked()); });
 
@@ -73,7 +78,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     calendar_ = new CalendarPage(
         Picture4[1], *selection_, context.zone, context.now,
         [this](core::DateSerial d) { return notes_->ReadNote(d); }, scheme);
-    navigation_ = new Navigation(*selection_, *calendar_, *report_, context.now, this);
+    navigation_ = new Navigation(*selection_, *calendar_, context.now, this);
     QObject::connect(Frame4, &DayReportPanel::eventClicked, navigation_,
                      [this](const QString& caption) { navigation_->GotoDateText(DtCor(caption)); });
     QObject::connect(pages_, &PageSwitch::calendarShown, calendar_, &CalendarPage::ShowCalen);
@@ -89,20 +94,13 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     AttachMoonCalendar();
     AttachShell();
 
-    // The selected instant's subscribers, in this order: the calendar selects
-    // the day's cell, the balloon takes the new day, the day report runs.
-    // After the exit (a rebuild that was waiting in a yield when the window
-    // closed) nothing follows a change any more.
-    QObject::connect(selection_, &Selection::changed, calendar_, [this](core::DateSerial v) {
-        if (!exited_) {
-            calendar_->SelectDay(v);
-        }
-    });
-    QObject::connect(selection_, &Selection::changed, this, [this] {
-        if (!exited_) {
-            balloon_->SelectionChanged();
-        }
-    });
+    // The selected instant's subscribers, in this order (the pickers came
+    // first): the calendar shows the month and selects the day's cell, the
+    // balloon takes the new day, the day report runs. After the exit the
+    // selection says nothing more.
+    QObject::connect(selection_, &Selection::changed, calendar_, &CalendarPage::Follow);
+    QObject::connect(selection_, &Selection::changed, this,
+                     [this] { balloon_->SelectionChanged(); });
     QObject::connect(selection_, &Selection::changed, report_, &DayReportController::calculate);
 
     Timer1.setInterval(1000);
@@ -130,19 +128,27 @@ void Form1::BuildTopBar() {
                                        QSize(24, 24), QStringLiteral("Предыдущий день"));
     Image20->move(8, 7);
     Image20->setObjectName(QStringLiteral("Image20"));
-    DTPicker1 = new DatePicker(QStringLiteral("dd"), this);
-    DTPicker1->setGeometry(36, 7, 48, 24);
-    DTPicker2 = new MonthPicker(this);
-    DTPicker2->setGeometry(86, 7, 112, 24);
-    DTPicker3 = new DatePicker(QStringLiteral("yyyy"), this);
-    DTPicker3->setGeometry(200, 7, 64, 24);
-    DTPicker4 = new DatePicker(QStringLiteral("HH : mm"), this);
-    DTPicker4->setGeometry(266, 7, 76, 24);
+    dayPicker =
+        new DatePicker(QStringLiteral("dd"), QStringLiteral("День месяца: от 1 до 31"), this);
+    dayPicker->setGeometry(36, 7, 48, 24);
+    monthPicker = new MonthPicker(this);
+    monthPicker->setGeometry(86, 7, 112, 24);
+    yearPicker =
+        new DatePicker(QStringLiteral("yyyy"), QStringLiteral("Год: от 1900 до 2100"), this);
+    yearPicker->setGeometry(200, 7, 64, 24);
+    timePicker = new DatePicker(QStringLiteral("HH : mm"),
+                                QStringLiteral("Время: часы от 0 до 23, минуты от 0 до 59"), this);
+    timePicker->setGeometry(266, 7, 76, 24);
+    dayPicker->setObjectName(QStringLiteral("DTPicker1"));
+    monthPicker->setObjectName(QStringLiteral("DTPicker2"));
+    yearPicker->setObjectName(QStringLiteral("DTPicker3"));
+    timePicker->setObjectName(QStringLiteral("DTPicker4"));
     Image21 = platform::PictureCommand(this, pictures::pixmap(u"arrow_next", QSize(24, 24)),
                                        QSize(24, 24), QStringLiteral("Следующий день"));
     Image21->move(346, 7);
     Image21->setObjectName(QStringLiteral("Image21"));
-    for (DatePicker* p : {DTPicker1, static_cast<DatePicker*>(DTPicker2), DTPicker3, DTPicker4}) {
+    for (DatePicker* p :
+         {dayPicker, static_cast<DatePicker*>(monthPicker), yearPicker, timePicker}) {
         p->setFont(platform::UiFont(9));
         p->installEventFilter(this);
     }
@@ -271,8 +277,7 @@ void Form1::ApplyFontSize(int index) {
     fontItem_ = index;
     FontPt = descriptions::FontSizeOf(index).FontPt;
     HtmlFontSize = descriptions::FontSizeOf(index).HtmlFontSize;
-    report_->invalidate();
-    report_->calculate();
+    reportPage_->SetFontSize({FontPt, HtmlFontSize});
 }
 
 void Form1::PlaceWindow(int topTwips, int leftTwips) {
@@ -296,8 +301,6 @@ void Form1::PlaceWindow(int topTwips, int leftTwips) {
 
 void Form1::Load() {
     const WindowSettings s = ReadWindowSettings(context.store);
-    PagePath = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
-                   .filePath(QStringLiteral("Current_page.html"));
     hoverFrames_->HideCur();
     setWindowTitle(QStringLiteral("Tarvel Noctiva - Лунный календарь ") +
                    QStringLiteral(NOCTIVA_VERSION));
@@ -332,9 +335,7 @@ void Form1::ReturnToTrayAfterStart() {
 }
 
 void Form1::First() {
-    report_->invalidate();
-    selection_->SetTime(context.now());
-    selection_->announce();
+    selection_->Reselect(context.now());
 }
 
 bool Form1::ExitMe() {
@@ -345,6 +346,7 @@ bool Form1::ExitMe() {
     // the event that brought the exit.
     search_->StopSearch();
     exited_ = true;
+    selection_->blockSignals(true);
     balloon_->NoBalon();
     savedAtExit_ = SaveSettings();
     Tray1->SetVisible(false);
@@ -379,7 +381,6 @@ bool Form1::SaveSettings() {
 void Form1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        report_->calculate();
         if (!Timer2Done && !Timer2.isActive()) {
             Timer2.start();
         }
@@ -414,14 +415,14 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     } else if (type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         QWidget* next = nullptr;
-        if (watched == DTPicker1 && key == Qt::Key_Right) {
-            next = DTPicker2;
-        } else if (watched == DTPicker2 && key == Qt::Key_Right) {
-            next = DTPicker3;
-        } else if (watched == DTPicker2 && key == Qt::Key_Left) {
-            next = DTPicker1;
-        } else if (watched == DTPicker3 && key == Qt::Key_Left) {
-            next = DTPicker2;
+        if (watched == dayPicker && key == Qt::Key_Right) {
+            next = monthPicker;
+        } else if (watched == monthPicker && key == Qt::Key_Right) {
+            next = yearPicker;
+        } else if (watched == monthPicker && key == Qt::Key_Left) {
+            next = dayPicker;
+        } else if (watched == yearPicker && key == Qt::Key_Left) {
+            next = monthPicker;
         }
         if (next != nullptr) {
             next->setFocus(Qt::TabFocusReason);

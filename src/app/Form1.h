@@ -59,7 +59,9 @@ class DayReportPanel;
 class HoverFrames;
 class Navigation;
 class PageSwitch;
+class ReportPage;
 class Selection;
+class SelectionPickers;
 using platform::CommandWidget;
 
 class Form1 : public QWidget {
@@ -95,6 +97,7 @@ class Form1 : public QWidget {
 
     // The window's parts.
     Selection& selection() { return *selection_; }
+    ReportPage& reportPage() { return *reportPage_; }
     DayReportController& report() { return *report_; }
     Navigation& navigation() { return *navigation_; }
     CalendarPage& calendar() { return *calendar_; }
@@ -147,16 +150,16 @@ class Form1 : public QWidget {
     SchemeColors scheme;  // the colours of the scheme, read by the window's parts
 
     // --- Widgets ---
-    DatePicker* DTPicker1 = nullptr;   // the selected instant, shows the day
-    MonthPicker* DTPicker2 = nullptr;  // month
-    DatePicker* DTPicker3 = nullptr;   // year
-    DatePicker* DTPicker4 = nullptr;   // time of day
-    CommandWidget* Image20 = nullptr;  // previous day arrow
-    CommandWidget* Image21 = nullptr;  // next day arrow
-    CommandWidget* Label17 = nullptr;  // hit area of "Сейчас"; its tooltip is the clock
-    CommandWidget* Label20 = nullptr;  // hit area of "Настройки"
-    CommandWidget* Label18 = nullptr;  // hit area of "О программе"
-    DayReportPanel* Frame4 = nullptr;  // the day report
+    DatePicker* dayPicker = nullptr;     // DTPicker1: the selected instant's day
+    MonthPicker* monthPicker = nullptr;  // DTPicker2
+    DatePicker* yearPicker = nullptr;    // DTPicker3
+    DatePicker* timePicker = nullptr;    // DTPicker4: hour and minute
+    CommandWidget* Image20 = nullptr;    // previous day arrow
+    CommandWidget* Image21 = nullptr;    // next day arrow
+    CommandWidget* Label17 = nullptr;    // hit area of "Сейчас"; its tooltip is the clock
+    CommandWidget* Label20 = nullptr;    // hit area of "Настройки"
+    CommandWidget* Label18 = nullptr;    // hit area of "О программе"
+    DayReportPanel* Frame4 = nullptr;    // the day report
     std::array<CommandWidget*, 2> Label25{};  // tab hit areas: description, calendar
     std::array<QWidget*, 3> Picture4{};       // pages: description, calendar, about
     QFrame* Shape2 = nullptr;                 // frame of the pages
@@ -199,6 +202,8 @@ class Form1 : public QWidget {
     void GoToFoundDate(const QString& text);
 
     Selection* selection_ = nullptr;  // owned by the window
+    SelectionPickers* pickers_ = nullptr;
+    ReportPage* reportPage_ = nullptr;
     DayReportController* report_ = nullptr;
     Navigation* navigation_ = nullptr;
     PageSwitch* pages_ = nullptr;

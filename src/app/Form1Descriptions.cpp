@@ -8,6 +8,7 @@
 #include "app/Form1.h"
 #include "app/HoverFrames.h"
 #include "app/PageSwitch.h"
+#include "app/ReportPage.h"
 #include "core/Report.h"
 #include "descriptions/AboutPage.h"
 #include "descriptions/DescriptionPage.h"
@@ -39,29 +40,24 @@ QString ProgramVersionText() {
 
 void Form1::AttachDescriptions() {
     description_ = new descriptions::DescriptionPage(Picture4[0]);
+    reportPage_ = new ReportPage(*description_, PagePath, this);
     about_ = new descriptions::AboutPage(
         Picture4[2],
         QFile::decodeName(QByteArray::fromStdString(descriptions::FindAboutTemplate(Folders()))),
         ProgramVersionText());
     QObject::connect(description_, &descriptions::DescriptionPage::balloonDismissed, this,
                      [this] { balloon_->NoBalon(); });
-    // A new category: the report runs again (its page follows), without the
-    // note balloon of the day.
+    // A new category: the page follows, without the note balloon of the day.
     QObject::connect(description_, &descriptions::DescriptionPage::categoryChosen, this, [this] {
         balloon_->CategoryChanged();
-        report_->invalidate();
-        report_->calculate();
+        reportPage_->CategoryChanged();
     });
     QObject::connect(description_, &descriptions::DescriptionPage::arrowHovered, this,
                      [this](QWidget* arrow) { hoverFrames_->ShowCur(arrow, 1); });
     QObject::connect(description_, &descriptions::DescriptionPage::hoverLeft, this,
                      [this] { hoverFrames_->HideCur(); });
-    QObject::connect(report_, &DayReportController::reported, this,
-                     [this](const core::DayReport& r) {
-                         if (!description_->ShowHtml(r, {FontPt, HtmlFontSize}, PagePath)) {
-                             ShowAbout();
-                         }
-                     });
+    QObject::connect(report_, &DayReportController::reported, reportPage_, &ReportPage::ShowReport);
+    QObject::connect(reportPage_, &ReportPage::noPackage, this, [this] { ShowAbout(); });
     QObject::connect(this, &Form1::aboutRequested, this, [this] {
         balloon_->NoBalon();
         ShowAbout();

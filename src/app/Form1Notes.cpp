@@ -19,6 +19,7 @@
 #include "pictures.h"
 #include "platform/CommandWidget.h"
 #include "platform/Fonts.h"
+#include "shell/WindowTray.h"
 
 namespace noctiva::app {
 
@@ -31,10 +32,9 @@ void Form1::AttachNotes() {
     // Only a window in the notification area comes back for a note; until the
     // program has a tray icon there is none.
     host.inTray = [this] { return static_cast<bool>(ToTray) && (isHidden() || isMinimized()); };
-    host.fromTray = [this] {
-        showNormal();
-        raise();
-    };
+    // Back as "Развернуть" brings it, without moving the selection: the tray
+    // icon goes, the window comes up.
+    host.fromTray = [this] { tray_->Restore(); };
     host.cellMarked = [this](int i) { return calendar_->cell(i)->IsMarked(); };
     host.cellNote = [this](int i) { return calendar_->cell(i)->tag(); };
     host.cellDate = [this](int i) {

@@ -2,7 +2,6 @@
 // column, and its go-to command.
 
 #include "app/CalendarPage.h"
-#include "app/DayReportController.h"
 #include "app/Form1.h"
 #include "app/HoverFrames.h"
 #include "app/Navigation.h"
@@ -20,21 +19,9 @@ void Form1::AttachSearch() {
 }
 
 void Form1::GoToFoundDate(const QString& text) {
-    const std::optional<core::DateSerial> d = ParseDateTimeText(DtCor(text));
-    if (!d || exited_) {
-        return;
+    if (const std::optional<core::DateSerial> d = ParseDateTimeText(DtCor(text))) {
+        selection_->Select(*d);
     }
-    // The year and month pickers' rules move the day and rebuild the
-    // calendar; the report waits until the day picker holds the date.
-    report_->setBusy(true);
-    selection_->set(*d, Selection::kYear);
-    selection_->set(*d, Selection::kMonth);
-    selection_->set(*d, Selection::kDay);
-    selection_->set(*d, Selection::kTime);  // the four pickers agree again
-    report_->setBusy(false);
-    calendar_->ShowCalen();
-    // The day picker's change rule: the day's cell, the report, the note.
-    selection_->announce();
 }
 
 }  // namespace noctiva::app

@@ -79,12 +79,8 @@ void Form1::AttachShell() {
     // icon brings the summary to the present moment.
     QObject::connect(report_, &DayReportController::finished, Tray1,
                      [this] { Tray1->SetToolTip(report_->trayToolTip()); });
-    QObject::connect(tray_, &shell::WindowTray::refreshRequested, this, [this] {
-        if (!exited_) {
-            selection_->SetTime(context.now());
-            report_->calculate();
-        }
-    });
+    QObject::connect(tray_, &shell::WindowTray::refreshRequested, navigation_,
+                     &Navigation::Present);
     // The option says what closing the window does on this desktop.
     mnuOptions->setToolTipsVisible(true);
     mnuToTray->setToolTip(tray_->OptionToolTip());

@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 
 #include "app/CalendarPage.h"
-#include "app/DayReportController.h"
 #include "app/Selection.h"
 #include "core/Zodiac.h"
 
@@ -50,11 +49,6 @@ core::DateSerial WithYearMonth(core::DateSerial d, int year, int month) {
     return core::SerialFromCivil(year, month, day, c.hour, c.minute, c.second);
 }
 
-bool InPickerRange(core::DateSerial d) {
-    const QDateTime dt = DateTimeOfSerial(d);
-    return dt >= FirstPickerDateTime() && dt <= LastPickerDateTime();
-}
-
 }  // namespace
 
 core::DateSerial WithMonth(core::DateSerial d, int month) {
@@ -65,68 +59,27 @@ core::DateSerial WithYear(core::DateSerial d, int year) {
     return WithYearMonth(d, year, core::CivilFromSerial(d).month);
 }
 
-Navigation::Navigation(Selection& selection, CalendarPage& calendar, DayReportController& report,
+Navigation::Navigation(Selection& selection, CalendarPage& calendar,
                        std::function<core::DateSerial()> now, QObject* parent)
-    : QObject(parent),
-      selection_(selection),
-      calendar_(calendar),
-      report_(report),
-      now_(std::move(now)) {
-    QObject::connect(&selection_, &Selection::monthPicked, this, [this] { MonthPickerChanged(); });
-    QObject::connect(&selection_, &Selection::yearPicked, this, [this] { YearPickerChanged(); });
-    QObject::connect(&selection_, &Selection::timePicked, this, [this] { TimePickerChanged(); });
-}
-
-void Navigation::MonthPickerChanged() {
-    const int month = core::CivilFromSerial(selection_.value(Selection::kMonth)).month;
-    selection_.set(WithMonth(selection_.value(), month), Selection::kDay);
-    calendar_.ShowCalen();
-    report_.calculate();
-}
-
-void Navigation::YearPickerChanged() {
-    const int year = core::CivilFromSerial(selection_.value(Selection::kYear)).year;
-    selection_.set(WithYear(selection_.value(), year), Selection::kDay);
-    calendar_.ShowCalen();
-    report_.calculate();
-}
-
-void Navigation::TimePickerChanged() {
-    const core::CivilTime c = core::CivilFromSerial(selection_.value());
-    const core::CivilTime t = core::CivilFromSerial(selection_.value(Selection::kTime));
-    // Hour and minute from the time picker; the seconds stay.
-    selection_.set(core::SerialFromCivil(c.year, c.month, c.day, t.hour, t.minute, c.second),
-                   Selection::kDay);
-    report_.calculate();
-}
+    : QObject(parent), selection_(selection), calendar_(calendar), now_(std::move(now)) {}
 
 void Navigation::StepDay(int step) {
-    const core::DateSerial target = selection_.value() + step;
-    if (!InPickerRange(target)) {
-        return;  // the selection stays within 1900 to 2100
-    }
-    // A new month or year rebuilds the calendar through its picker's rule.
-    selection_.set(target, Selection::kDay | Selection::kMonth | Selection::kYear);
-    selection_.announce();
+    // The selection stays within 1900 to 2100: a step beyond does nothing.
+    selection_.Select(selection_.value() + step);
 }
 
 void Navigation::Now() {
     emit balloonDismissed();
-    selection_.SetTime(now_());
-    report_.invalidate();
-    calendar_.ShowCalen();
-    report_.calculate();
+    calendar_.Invalidate();  // today may be another day than at the last build
+    selection_.Reselect(now_());
+}
+
+void Navigation::Present() {
+    selection_.Select(now_());
 }
 
 void Navigation::GotoDate(core::DateSerial wd) {
-    if (!InPickerRange(wd)) {
-        return;
-    }
-    // The gate stays open: the month, year and time pickers' rules run in full.
-    selection_.set(wd, Selection::kDay);
-    selection_.set(selection_.value(), Selection::kMonth | Selection::kYear | Selection::kTime);
-    calendar_.ShowCalen();
-    selection_.announce();
+    selection_.Select(wd);
 }
 
 void Navigation::GotoDateText(const QString& text) {

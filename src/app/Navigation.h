@@ -1,6 +1,6 @@
 #pragma once
-// The commands that move the selected instant: the month, year and time
-// pickers, previous and next day, "Сейчас", going to an event.
+// The commands that move the selected instant: previous and next day,
+// "Сейчас", going to an event or a found date. Each sets the selection once.
 
 #include <QObject>
 #include <QString>
@@ -22,23 +22,22 @@ core::DateSerial WithMonth(core::DateSerial d, int month);
 core::DateSerial WithYear(core::DateSerial d, int year);
 
 class CalendarPage;
-class DayReportController;
 class Selection;
 
 class Navigation : public QObject {
     Q_OBJECT
   public:
-    Navigation(Selection& selection, CalendarPage& calendar, DayReportController& report,
-               std::function<core::DateSerial()> now, QObject* parent = nullptr);
+    Navigation(Selection& selection, CalendarPage& calendar, std::function<core::DateSerial()> now,
+               QObject* parent = nullptr);
 
-    // The change rules of the month, year and time pickers.
-    void MonthPickerChanged();
-    void YearPickerChanged();
-    void TimePickerChanged();
-    // step -1 previous day, +1 next day.
+    // step -1 previous day, +1 next day; the time of day stays.
     void StepDay(int step);
-    // "Сейчас": the current instant, the calendar rebuilt, a new report.
+    // "Сейчас": the current instant, the calendar rebuilt, a new report,
+    // even when the current instant is the one selected.
     void Now();
+    // The current instant, when it is not the one selected (the pointer
+    // over the tray icon).
+    void Present();
     void GotoDate(core::DateSerial wd);
     void GotoDateText(const QString& text);
 
@@ -49,7 +48,6 @@ class Navigation : public QObject {
   private:
     Selection& selection_;
     CalendarPage& calendar_;
-    DayReportController& report_;
     std::function<core::DateSerial()> now_;
 };
 

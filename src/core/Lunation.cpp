@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/DateText.h"
-#include "core/Pump.h"
 
 namespace noctiva::core {
 
@@ -25,7 +24,6 @@ Lunation LunationOf(DateSerial ut) {
     Lunation L = StartEstimate(ut);
     const double b = SerialToJulianDay(ut) + kSearchOffset;
     for (;;) {
-        PumpEvents();
         const JulianDay f = PhaseInstant(L, 0);
         const JulianDay c = PhaseInstant(L + 1, 0);
         if (f > b) {

@@ -136,6 +136,11 @@ int IsoWeekday(DateSerial d) {
     return static_cast<int>(chr::weekday{SysDays(days - kSerialEpochFromUnix)}.iso_encoding());
 }
 
+bool InSupportedRange(DateSerial local) {
+    return local >= SerialFromCivil(kFirstSupportedYear, 1, 1) &&
+           local < SerialFromCivil(kLastSupportedYear + 1, 1, 1);
+}
+
 int DaysInMonth(int year, int month) {
     // A month beyond 1 to 12 carries into the year, as in SerialFromCivil.
     const int64_t m0 = static_cast<int64_t>(month) - 1;

@@ -52,6 +52,13 @@ int IsoWeekday(DateSerial d);
 // into the year (13 is January of the next year).
 int DaysInMonth(int year, int month);
 
+// The years the program shows, selects and searches: 1 January 1900 to
+// 31 December 2100, local time.
+inline constexpr int kFirstSupportedYear = 1900;
+inline constexpr int kLastSupportedYear = 2100;
+// Whether a local instant lies within those years.
+bool InSupportedRange(DateSerial local);
+
 // --- Time-zone record -----------------------------------------------------
 // UTC = local time + bias (minutes). A zone three hours east of Greenwich
 // has Bias -180.

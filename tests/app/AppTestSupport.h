@@ -5,8 +5,10 @@
 #include <QMenu>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
+#include "app/DatePickers.h"
 #include "app/DayReportController.h"
 #include "app/Form1.h"
 #include "app/Selection.h"
@@ -34,17 +36,32 @@ struct WindowHarness {
     platform::SettingsStore store{dir.filePath("settings.ini")};
     core::DateSerial now = At(2009, 12, 9, 18, 30, 15);
     std::unique_ptr<app::Form1> form;
+    // Whether the desktop has a notification area; empty: ask the desktop.
+    std::function<bool()> trayAvailable;
+
+    // The four date pickers, by their design names.
+    struct PickerSet {
+        app::DatePicker* day;
+        app::MonthPicker* month;
+        app::DatePicker* year;
+        app::DatePicker* time;
+    };
 
     // A new window on the same settings, as a new run of the program.
     void Make(bool load = true) {
-        form =
-            std::make_unique<app::Form1>(app::AppContext{store, kMoscow, [this] { return now; }});
+        form = std::make_unique<app::Form1>(
+            app::AppContext{store, kMoscow, [this] { return now; }, trayAvailable});
         if (load) {
             form->Load();
         }
     }
     core::DateSerial Selected() const { return form->selection().value(); }
-    const app::Selection::Pickers& Pickers() const { return form->selection().pickers(); }
+    PickerSet Pickers() const {
+        return {form->findChild<app::DatePicker*>(QStringLiteral("DTPicker1")),
+                form->findChild<app::MonthPicker*>(QStringLiteral("DTPicker2")),
+                form->findChild<app::DatePicker*>(QStringLiteral("DTPicker3")),
+                form->findChild<app::DatePicker*>(QStringLiteral("DTPicker4"))};
+    }
     app::DayReportPanel& Panel() const { return form->report().panel(); }
     // A part of the window by its name ("Image21", "Label67").
     QWidget* Part(const char* name) const { return form->findChild<QWidget*>(QLatin1String(name)); }

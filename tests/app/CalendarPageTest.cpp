@@ -14,7 +14,6 @@
 #include "app/daycell/Day.h"
 #include "app/report/DayReportPanel.h"
 #include "core/DateText.h"
-#include "core/Pump.h"
 #include "core/Report.h"
 #include "platform/Fonts.h"
 #include "platform/HostHooks.h"
@@ -136,7 +135,6 @@ class CalendarPageTest : public QObject {
         h.page().StepMonth(step);
         QCOMPARE(Text(h.Selected()), expected);
         QCOMPARE(Text(h.form->report().selDate()), expected);
-        QVERIFY(h.form->selection().gateOpen());
         const QDate d = h.Pickers().day->date();
         QCOMPARE(h.Pickers().month->date().month(), d.month());
         QCOMPARE(h.Pickers().year->date().year(), d.year());
@@ -168,40 +166,6 @@ class CalendarPageTest : public QObject {
         QTest::mouseClick(h.cell(40), Qt::LeftButton);
         QCOMPARE(Text(h.Selected()), QStringLiteral("20.12.2009 18:30:15"));
         QCOMPARE(h.SelectedCell(), 20);
-    }
-
-    void aRebuildStartedDuringARebuildLeavesOneCorrectGrid() {
-        Harness h;
-        int pumps = 0;
-        core::SetPumpEvents([&] {
-            if (++pumps == 30) {
-                h.page().StepMonth(+1);  // a click on the arrow in the middle of the build
-            }
-        });
-        h.form->navigation().Now();
-        platform::InstallHostHooks();
-        QCOMPARE(h.page().caption()->text(), QStringLiteral("Январь 2010"));
-        QCOMPARE(h.form->calendar().firstDayCell(), 4);  // 1 January 2010 was a Friday
-        QCOMPARE(h.cell(4)->GetDay(), 1);
-        QCOMPARE(h.cell(34)->GetDay(), 31);
-        QCOMPARE(h.cell(35)->GetDay(), 0);
-        QVERIFY(h.page().grid()->isVisible());
-        QCOMPARE(h.SelectedCell(), 4 + 8);
-    }
-
-    void closingTheWindowDuringARebuildIsSafe() {
-        auto h = std::make_unique<Harness>();
-        int pumps = 0;
-        core::SetPumpEvents([&] {
-            if (++pumps == 10 && h) {
-                h->form->close();
-            }
-            QCoreApplication::processEvents();
-        });
-        h->form->navigation().Now();
-        platform::InstallHostHooks();
-        QVERIFY(!h->form->isVisible());
-        h.reset();
     }
 };
 

@@ -12,7 +12,9 @@
 
 #include "../descriptions/ZipFixtures.h"
 #include "AppTestSupport.h"
+#include "app/Navigation.h"
 #include "app/PageSwitch.h"
+#include "app/ReportPage.h"
 #include "core/Report.h"
 #include "descriptions/AboutPage.h"
 #include "descriptions/DescriptionPage.h"
@@ -79,16 +81,18 @@ class DescriptionsWiringTest : public QObject {
         QVERIFY(h.Shown().contains(QString::fromStdString("biz " + pages[4])));
         QVERIFY(QFile::exists(h.PageFile()));
 
-        h.form->selection().SetTime(At(2010, 3, 1, 12, 0));
-        h.form->selection().announce();
+        h.form->navigation().GotoDate(At(2010, 3, 1, 12, 0));
         const auto later = core::ComputeDayReport(At(2010, 3, 1, 12, 0), kMoscow).pages;
         QVERIFY(h.Shown().contains(QStringLiteral("01.03.2010 12:00:00 - Бизнес")));
         QVERIFY(h.Shown().contains(QString::fromStdString("biz " + later[1])));
 
-        // The next arrow: the other category, its page at once, no note balloon.
+        // The next arrow: the other category, its page at once (no new
+        // report: the report's values stay), no note balloon.
         const int reports = h.form->report().completedReports();
+        const int composed = h.form->reportPage().compositions();
         QTest::mousePress(h.form->description().nextArrow(), Qt::LeftButton);
-        QCOMPARE(h.form->report().completedReports(), reports + 1);
+        QCOMPARE(h.form->report().completedReports(), reports);
+        QCOMPARE(h.form->reportPage().compositions(), composed + 1);
         QVERIFY(h.Shown().contains(QStringLiteral("01.03.2010 12:00:00 - Здоровье")));
         QCOMPARE(h.form->balloon().BalloonState(), notes::kBalloonHeldBack);
         // The arrows wrap (the shipped packages beside the program are listed too).
@@ -107,9 +111,9 @@ class DescriptionsWiringTest : public QObject {
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("style=\"font-size:  8pt\">biz"));
         file.close();
-        const int reports = h.form->report().completedReports();
+        const int pages = h.form->reportPage().compositions();
         h.MenuItem(QStringLiteral("Крупный"))->trigger();
-        QCOMPARE(h.form->report().completedReports(), reports + 1);
+        QCOMPARE(h.form->reportPage().compositions(), pages + 1);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.contains("style=\"font-size:  12pt\">biz"));
@@ -117,7 +121,7 @@ class DescriptionsWiringTest : public QObject {
             bytes.contains("font-family: Tahoma; font-size: 8pt"));  // the header keeps its size
         // The item already checked: nothing happens.
         h.MenuItem(QStringLiteral("Крупный"))->trigger();
-        QCOMPARE(h.form->report().completedReports(), reports + 1);
+        QCOMPARE(h.form->reportPage().compositions(), pages + 1);
     }
 
     void categoryKeptFromRunToRun() {
@@ -147,8 +151,7 @@ class DescriptionsWiringTest : public QObject {
         QVERIFY(h.form->pages().page(2)->isHidden());
         // The chosen package goes away: the next refresh shows the about page.
         QVERIFY(QFile::remove(h.form->description().packagePath()));
-        h.form->selection().SetTime(At(2010, 3, 1, 12, 0));
-        h.form->selection().announce();
+        h.form->navigation().GotoDate(At(2010, 3, 1, 12, 0));
         QVERIFY(!h.form->pages().page(2)->isHidden());
         QVERIFY(h.form->pages().page(0)->isHidden());
         QVERIFY(h.form->about().view()->toPlainText().contains(QStringLiteral(NOCTIVA_VERSION)));

@@ -18,7 +18,6 @@
 #include "app/WindowSettings.h"
 #include "app/report/DayReportPanel.h"
 #include "core/DateText.h"
-#include "core/Pump.h"
 #include "core/Report.h"
 #include "platform/HostHooks.h"
 #include "platform/SafeFile.h"
@@ -61,17 +60,16 @@ class MainWindowTest : public QObject {
 
     void loadSelectsNowAndReports() {
         Harness h;
-        QVERIFY(h.form->selection().gateOpen());
+        QCOMPARE(h.form->report().completedReports(), 1);
         QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 18:30:15"));
         QCOMPARE(h.Pickers().month->text(), QStringLiteral("Декабрь"));
         QCOMPARE(h.Pickers().year->text(), QStringLiteral("2009"));
         QCOMPARE(h.Pickers().time->text(), QStringLiteral("18 : 30"));
         // The time picker keeps the whole date-time: its format does not narrow the range.
-        h.form->selection().SetTime(At(2100, 12, 31, 23, 59));
+        h.form->navigation().GotoDate(At(2100, 12, 31, 23, 59));
         QCOMPARE(Text(h.Pickers().time->serial()), QStringLiteral("31.12.2100 23:59:00"));
-        h.form->selection().SetTime(At(1900, 1, 1, 0, 1));
+        h.form->navigation().GotoDate(At(1900, 1, 1, 0, 1));
         QCOMPARE(Text(h.Pickers().time->serial()), QStringLiteral("01.01.1900 00:01:00"));
-        QCOMPARE(h.form->report().completedReports(), 1);
         QCOMPARE(h.form->windowTitle(),
                  QStringLiteral("Tarvel Noctiva - Лунный календарь ") + NOCTIVA_VERSION);
         QCOMPARE(h.form->size(), QSize(772, 528));
@@ -97,46 +95,6 @@ class MainWindowTest : public QObject {
         QVERIFY(!p.risingShown());
         QCOMPARE(h.form->report().trayToolTip(), QString::fromStdString(r.trayTip));
         QCOMPARE(h.form->report().selDateUT(), At(2009, 6, 7, 19));
-    }
-
-    void theGateAndPrevDateKeepReportsFromRepeating() {
-        Harness h;
-        const int before = h.form->report().completedReports();
-        h.form->report().calculate();  // same value
-        QCOMPARE(h.form->report().completedReports(), before);
-        h.form->selection().SetTime(At(2010, 3, 1, 10, 0));  // SetTime alone reports nothing
-        QVERIFY(h.form->selection().gateOpen());
-        QCOMPARE(h.form->report().completedReports(), before);
-        h.form->report().calculate();
-        QCOMPARE(h.form->report().completedReports(), before + 1);
-        h.form->report().invalidate();
-        {
-            const app::Selection::ClosedGate closed(h.form->selection());
-            h.form->report().calculate();  // gate closed
-            QCOMPARE(h.form->report().completedReports(), before + 1);
-        }
-        QVERIFY(h.form->selection().gateOpen());
-        h.form->report().setBusy(true);
-        h.form->report().calculate();  // the search moves the pickers
-        QCOMPARE(h.form->report().completedReports(), before + 1);
-    }
-
-    void aNestedReportForANewerInstantWins() {
-        Harness h;
-        bool nested = false;
-        core::SetPumpEvents([&] {
-            if (!nested) {
-                nested = true;
-                h.form->navigation().GotoDate(At(2009, 6, 7, 22));
-            }
-            QCoreApplication::processEvents();
-        });
-        h.form->navigation().GotoDate(At(2009, 1, 10, 15));
-        platform::InstallHostHooks();
-        QVERIFY(nested);
-        QCOMPARE(Text(h.Selected()), QStringLiteral("07.06.2009 22:00:00"));
-        QCOMPARE(h.Panel().lunarDayText(), QStringLiteral("15"));
-        QVERIFY(h.Panel().phaseText().startsWith(QStringLiteral("Полнолуние")));
     }
 
     void monthAndYearPickersReduceTheDay_data() {
@@ -311,29 +269,35 @@ class MainWindowTest : public QObject {
     // of its field, without Enter; a keystroke that leaves none (the "1" of
     // "15", "201" of a year) runs no rule and no report.
     void aTypedValueAppliesAtOnce_data() {
-        QTest::addColumn<int>("picker");
+        QTest::addColumn<QString>("picker");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("reports");
-        const int day = app::Selection::kDay;
-        QTest::newRow("day 15") << day << "15"
+        QTest::newRow("day 15") << "DTPicker1"
+                                << "15"
                                 << "15.12.2009 18:30:15" << 1;
-        QTest::newRow("day 4") << day << "4"
+        QTest::newRow("day 4") << "DTPicker1"
+                               << "4"
                                << "04.12.2009 18:30:15" << 1;
-        QTest::newRow("day 1, may become 10 to 19") << day << "1"
+        QTest::newRow("day 1, may become 10 to 19") << "DTPicker1"
+                                                    << "1"
                                                     << "09.12.2009 18:30:15" << 0;
-        QTest::newRow("month") << int(app::Selection::kMonth) << "Май"
+        QTest::newRow("month") << "DTPicker2"
+                               << "Май"
                                << "09.05.2009 18:30:15" << 1;
-        QTest::newRow("year") << int(app::Selection::kYear) << "2015"
+        QTest::newRow("year") << "DTPicker3"
+                              << "2015"
                               << "09.12.2015 18:30:15" << 1;
-        QTest::newRow("year, three digits") << int(app::Selection::kYear) << "201"
+        QTest::newRow("year, three digits") << "DTPicker3"
+                                            << "201"
                                             << "09.12.2009 18:30:15" << 0;
         // The hour applies, then the minute: 07:30, then 07:45.
-        QTest::newRow("time") << int(app::Selection::kTime) << "0745"
+        QTest::newRow("time") << "DTPicker4"
+                              << "0745"
                               << "09.12.2009 07:45:15" << 2;
     }
     void aTypedValueAppliesAtOnce() {
-        QFETCH(int, picker);
+        QFETCH(QString, picker);
         QFETCH(QString, typed);
         QFETCH(QString, expected);
         QFETCH(int, reports);
@@ -341,11 +305,7 @@ class MainWindowTest : public QObject {
         h.form->show();
         QApplication::setActiveWindow(h.form.get());
         QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
-        const app::Selection::Pickers& p = h.Pickers();
-        QWidget* target = picker == app::Selection::kDay     ? static_cast<QWidget*>(p.day)
-                          : picker == app::Selection::kMonth ? static_cast<QWidget*>(p.month)
-                          : picker == app::Selection::kYear  ? static_cast<QWidget*>(p.year)
-                                                             : static_cast<QWidget*>(p.time);
+        QWidget* target = h.form->findChild<QWidget*>(picker);
         target->setFocus(Qt::TabFocusReason);
         const int before = h.form->report().completedReports();
         for (const QChar c : typed) {  // as the keyboard types, letters of any alphabet

@@ -11,6 +11,7 @@
 #include "AppTestSupport.h"
 #include "app/CalendarPage.h"
 #include "app/DayChangesTips.h"
+#include "app/Navigation.h"
 #include "app/PageSwitch.h"
 #include "app/daycell/Day.h"
 #include "app/report/DayReportPanel.h"
@@ -33,9 +34,7 @@ class MoonCalendarWiringTest : public QObject {
     void reportTooltipsTellWhenTheLunarDayAndTheSignBeginAndEnd() {
         testing::WindowHarness h;
         h.Make();
-        h.form->selection().SetTime(At(2009, 6, 7, 22, 0));
-        h.form->report().invalidate();
-        h.form->report().calculate();
+        h.form->navigation().GotoDate(At(2009, 6, 7, 22, 0));
         const core::TimeConverter conv(kMoscow);
         const core::DateSerial ut = core::LocalToUT(At(2009, 6, 7, 22, 0), kMoscow);
         app::ShadowLabel* day = h.Panel().shadowLabel(QStringLiteral("Label6"));

@@ -12,6 +12,7 @@
 #include "../platform/RunAsNobody.h"
 #include "AppTestSupport.h"
 #include "app/Form1.h"
+#include "app/Navigation.h"
 #include "app/PageSwitch.h"
 #include "platform/HostHooks.h"
 #include "platform/SettingsStore.h"
@@ -184,7 +185,7 @@ class OptionsWiringTest : public QObject {
         Harness h;
         h.Start();
         h.form->show();
-        h.form->selection().SetTime(testing::At(2001, 5, 5, 5, 5, 0));
+        h.form->navigation().GotoDate(testing::At(2001, 5, 5, 5, 5, 0));
         h.form->tray().ToTray();
         QVERIFY(h.form->isHidden());
         h.now = testing::At(2011, 1, 2, 3, 4, 5);

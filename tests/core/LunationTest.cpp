@@ -3,7 +3,6 @@
 #include "TestUtil.h"
 #include "core/DateText.h"
 #include "core/Lunation.h"
-#include "core/Pump.h"
 
 namespace noctiva::core {
 namespace {
@@ -121,15 +120,6 @@ TEST(Lunation, TheEventDayIsTheUniversalDateAndTheShownTimeIsLocal) {
 TEST(Lunation, WaxWaneOfAnInstantThatIsNotAccepted) {
     EXPECT_EQ(WaxWane(-115865.5), 0);
     EXPECT_EQ(PhaseText(-115865.5, kUtc).find("Растущая"), std::string::npos);
-}
-
-TEST(Lunation, TheSearchLetsPendingEventsRun) {
-    int pumped = 0;
-    SetPumpEvents([&pumped] { ++pumped; });
-    LunationOf(At(2009, 6, 7, 12));
-    SetPumpEvents(nullptr);
-    EXPECT_GE(pumped, 1);
-    LunationOf(At(2009, 6, 7, 12));  // no hook installed: nothing to call
 }
 
 TEST(Lunation, TheCursorAgreesWithTheSearchOverARunOfDates) {

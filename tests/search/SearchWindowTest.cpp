@@ -147,12 +147,12 @@ class SearchWindowTest : public QObject {
 
         QTest::mouseClick(h.Search().goTo(), Qt::LeftButton);
         QCOMPARE(Text(h.Selected()), QStringLiteral("10.12.2009 18:30:00"));
-        for (auto picker : {app::Selection::kMonth, app::Selection::kYear, app::Selection::kTime}) {
-            QCOMPARE(Text(h.form->selection().value(picker)),
-                     QStringLiteral("10.12.2009 18:30:00"));
+        for (app::DatePicker* picker : {static_cast<app::DatePicker*>(h.Pickers().month),
+                                        h.Pickers().year, h.Pickers().time}) {
+            QCOMPARE(Text(picker->serial()), QStringLiteral("10.12.2009 18:30:00"));
         }
         QCOMPARE(h.form->calendar().caption()->text(), QStringLiteral("Декабрь 2009"));
-        QVERIFY(h.form->calendar().completedBuilds() > builds);
+        QCOMPARE(h.form->calendar().completedBuilds(), builds + 1);
         QCOMPARE(h.SelectedCell(), h.form->calendar().firstDayCell() + 9);
         // One report, of the date gone to.
         QCOMPARE(h.form->report().completedReports(), reports + 1);

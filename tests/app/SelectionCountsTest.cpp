@@ -1,0 +1,251 @@
+// One command, one change of the selected instant: how many day reports,
+// month rebuilds and page compositions each command of the window causes,
+// and the faults that came from setting the selection in several steps.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+
+#include "AppTestSupport.h"
+#include "app/CalendarPage.h"
+#include "app/DatePickers.h"
+#include "app/Navigation.h"
+#include "app/PageSwitch.h"
+#include "app/ReportPage.h"
+#include "app/daycell/Day.h"
+#include "app/report/DayReportPanel.h"
+#include "notes/BalloonController.h"
+#include "search/SearchPanel.h"
+#include "shell/TrayArea.h"
+#include "shell/WindowTray.h"
+
+using namespace noctiva;
+using core::DateSerial;
+using testing::At;
+using testing::Text;
+
+namespace {
+
+struct Harness : testing::WindowHarness {
+    Harness() {
+        trayAvailable = [] { return true; };
+        Make();
+        form->show();
+    }
+    // Reports, month rebuilds, page compositions and announcements so far.
+    struct Counts {
+        int reports, builds, pages, changes;
+    };
+    Counts Now() const {
+        return {form->report().completedReports(), form->calendar().completedBuilds(),
+                form->reportPage().compositions(), changes};
+    }
+    // Types into a field as the user does after tabbing into it, which
+    // selects the field's text.
+    void Type(QWidget* field, const QString& text) {
+        QApplication::setActiveWindow(form.get());
+        field->clearFocus();
+        field->setFocus(Qt::TabFocusReason);
+        for (const QChar c : text) {
+            const Qt::Key key = c.isDigit() ? Qt::Key(c.unicode()) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Click, field, key, QString(c), Qt::NoModifier);
+        }
+    }
+    void Click(const char* part) { QTest::mouseClick(Part(part), Qt::LeftButton); }
+    void ClickCell(int i) {
+        QTest::mouseClick(form->calendar().cell(i)->findChild<QWidget*>("Frame1"), Qt::LeftButton);
+    }
+    int changes = 0;
+};
+
+struct Command {
+    const char* name;
+    std::function<void(Harness&)> before;  // brings the window to where the command starts
+    std::function<void(Harness&)> run;
+    const char* selected;  // the selected instant after it
+    int reports, builds, pages, changes;
+};
+
+void Go(Harness& h, DateSerial d) {
+    h.form->navigation().GotoDate(d);
+}
+
+}  // namespace
+
+class SelectionCountsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void eachCommandReportsOnceAndRebuildsOnlyForANewMonth() {
+        const auto none = [](Harness&) {};
+        const std::vector<Command> commands = {
+            {"an event label: another month, year and time", none,
+             [](Harness& h) { emit h.Panel().eventClicked(QStringLiteral("07.06.2012 22:00:00")); },
+             "07.06.2012 22:00:00", 1, 1, 1, 1},
+            {"the next-day arrow", none, [](Harness& h) { h.Click("Image21"); },
+             "10.12.2009 18:30:15", 1, 0, 1, 1},
+            {"the next-day arrow into a new year",
+             [](Harness& h) { Go(h, At(2009, 12, 31, 18, 30)); },
+             [](Harness& h) { h.Click("Image21"); }, "01.01.2010 18:30:00", 1, 1, 1, 1},
+            {"the previous-day arrow on 1 January 1900",
+             [](Harness& h) { Go(h, At(1900, 1, 1, 12)); }, [](Harness& h) { h.Click("Image20"); },
+             "01.01.1900 12:00:00", 0, 0, 0, 0},
+            {"a day typed", none, [](Harness& h) { h.Type(h.Part("DTPicker1"), "15"); },
+             "15.12.2009 18:30:15", 1, 0, 1, 1},
+            {"a month typed", none, [](Harness& h) { h.Type(h.Part("DTPicker2"), "Май"); },
+             "09.05.2009 18:30:15", 1, 1, 1, 1},
+            {"a year typed", none, [](Harness& h) { h.Type(h.Part("DTPicker3"), "2015"); },
+             "09.12.2015 18:30:15", 1, 1, 1, 1},
+            {"the time picker", none, [](Harness& h) { h.Pickers().time->setTime(QTime(10, 15)); },
+             "09.12.2009 10:15:15", 1, 0, 1, 1},
+            {"\"Сейчас\" from another month", [](Harness& h) { Go(h, At(2001, 5, 5, 5, 5)); },
+             [](Harness& h) { h.Click("Label17"); }, "09.12.2009 18:30:15", 1, 1, 1, 1},
+            {"\"Сейчас\" at the instant selected", none, [](Harness& h) { h.Click("Label17"); },
+             "09.12.2009 18:30:15", 1, 1, 0, 1},
+            {"a click on a day cell", [](Harness& h) { h.form->pages().SwitchPage(1); },
+             [](Harness& h) { h.ClickCell(20); }, "20.12.2009 18:30:15", 1, 0, 1, 1},
+            {"a click on the selected day's cell",
+             [](Harness& h) { h.form->pages().SwitchPage(1); }, [](Harness& h) { h.ClickCell(9); },
+             "09.12.2009 18:30:15", 0, 0, 0, 0},
+            {"the next-month arrow", [](Harness& h) { h.form->pages().SwitchPage(1); },
+             [](Harness& h) { h.Click("Image13"); }, "09.01.2010 18:30:15", 1, 1, 1, 1},
+            {"the previous-month arrow in January 1900",
+             [](Harness& h) {
+                 Go(h, At(1900, 1, 20, 12));
+                 h.form->pages().SwitchPage(1);
+             },
+             [](Harness& h) { h.Click("Image14"); }, "20.01.1900 12:00:00", 0, 0, 0, 0},
+            {"the search's go-to", none,
+             [](Harness& h) {
+                 QListWidget* list = h.form->search().found();
+                 list->addItem(search::EntryText(At(2012, 6, 7, 22)));
+                 list->setCurrentRow(0);
+                 h.form->search().Image19Click();
+             },
+             "07.06.2012 22:00:00", 1, 1, 1, 1},
+            {"the pointer over the tray icon", [](Harness& h) { Go(h, At(1900, 1, 15, 12)); },
+             [](Harness& h) { emit h.form->tray().refreshRequested(); }, "09.12.2009 18:30:15", 1,
+             1, 1, 1},
+            {"\"Развернуть\" from the tray",
+             [](Harness& h) {
+                 Go(h, At(1900, 1, 15, 12));
+                 h.form->tray().ToTray();
+             },
+             [](Harness& h) { h.form->tray().openItem()->trigger(); }, "09.12.2009 18:30:15", 1, 1,
+             1, 1},
+            {"the calendar tab", none, [](Harness& h) { h.form->pages().SwitchPage(1); },
+             "09.12.2009 18:30:15", 0, 1, 0, 0},
+            {"a font size", none, [](Harness& h) { h.MenuItem("Крупный")->trigger(); },
+             "09.12.2009 18:30:15", 0, 0, 1, 0},
+            {"the ecliptic display", none,
+             [](Harness& h) { h.MenuItem("Показывать Луну на эклиптике")->trigger(); },
+             "09.12.2009 18:30:15", 1, 0, 0, 0},
+        };
+        for (const Command& c : commands) {
+            Harness h;
+            c.before(h);
+            QSignalSpy changes(&h.form->selection(), &app::Selection::changed);
+            const Harness::Counts was = h.Now();
+            c.run(h);
+            const Harness::Counts is = h.Now();
+            const QString got = QStringLiteral("%1: %2, reports %3, builds %4, pages %5")
+                                    .arg(QString::fromUtf8(c.name), Text(h.Selected()))
+                                    .arg(is.reports - was.reports)
+                                    .arg(is.builds - was.builds)
+                                    .arg(is.pages - was.pages);
+            const QString expected = QStringLiteral("%1: %2, reports %3, builds %4, pages %5")
+                                         .arg(QString::fromUtf8(c.name), QString(c.selected))
+                                         .arg(c.reports)
+                                         .arg(c.builds)
+                                         .arg(c.pages);
+            QCOMPARE(got, expected);
+            // One announcement at most: the command set the selection once.
+            QVERIFY2(changes.count() == c.changes, c.name);
+        }
+    }
+
+    void theStartReportsOnceAndShowsTheMonth() {
+        Harness h;
+        QCOMPARE(h.form->report().completedReports(), 1);
+        QCOMPARE(h.form->calendar().completedBuilds(), 1);
+        QCOMPARE(h.form->reportPage().compositions(), 1);
+        QCOMPARE(h.form->calendar().caption()->text(), QStringLiteral("Декабрь 2009"));
+    }
+
+    // The pointer over the tray icon brings the selection to the present
+    // moment; the note of the day brings the window back. The grid shows
+    // that month, and a click on it selects a day of that month.
+    void aNoteBroughtBackFromTheTrayShowsItsMonth() {
+        Harness h;
+        QVERIFY(h.store.SaveSetting(platform::kNotesSection, "09.12.2009", "заметка"));
+        Go(h, At(1900, 1, 15, 12));
+        h.form->pages().SwitchPage(1);
+        h.form->tray().ToTray();
+        QVERIFY(h.form->isHidden());
+        emit h.form->tray().refreshRequested();
+        QVERIFY(h.form->balloon().BalloonVisible());
+        QVERIFY(h.form->isVisible());
+        QVERIFY(!h.form->trayIcon().Visible());  // back as "Развернуть" brings it
+        QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 18:30:15"));
+        QCOMPARE(h.form->calendar().caption()->text(), QStringLiteral("Декабрь 2009"));
+        h.ClickCell(h.form->calendar().firstDayCell() + 19);
+        QCOMPARE(Text(h.Selected()), QStringLiteral("20.12.2009 18:30:15"));
+    }
+
+    // A text a picker cannot show keeps the value and says why; a unique
+    // beginning of a month's name completes to it.
+    void pickersRefuseWhatTheyCannotShow_data() {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("year 3000") << "DTPicker3"
+                                   << "3000"
+                                   << "09.12.2009 18:30:15" << true;
+        QTest::newRow("year 1899") << "DTPicker3"
+                                   << "1899"
+                                   << "09.12.2009 18:30:15" << true;
+        QTest::newRow("year 2101") << "DTPicker3"
+                                   << "2101"
+                                   << "09.12.2009 18:30:15" << true;
+        QTest::newRow("year 201") << "DTPicker3"
+                                  << "201"
+                                  << "09.12.2009 18:30:15" << true;
+        QTest::newRow("year 2100") << "DTPicker3"
+                                   << "2100"
+                                   << "09.12.2100 18:30:15" << false;
+        QTest::newRow("month Фев") << "DTPicker2"
+                                   << "Фев"
+                                   << "09.02.2009 18:30:15" << false;
+        QTest::newRow("month мар") << "DTPicker2"
+                                   << "мар"
+                                   << "09.03.2009 18:30:15" << false;
+        QTest::newRow("month Ма: March or May") << "DTPicker2"
+                                                << "Ма"
+                                                << "09.12.2009 18:30:15" << true;
+    }
+    void pickersRefuseWhatTheyCannotShow() {
+        QFETCH(QString, picker);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        QFETCH(bool, refused);
+        Harness h;
+        QApplication::setActiveWindow(h.form.get());
+        QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+        auto* field = h.form->findChild<app::DatePicker*>(picker);
+        QVERIFY(field != nullptr);
+        h.Type(field, typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(Text(h.Selected()), expected);
+        QCOMPARE(Text(h.form->report().selDate()), expected);
+        QCOMPARE(field->refused(), refused);
+        QCOMPARE(!field->toolTip().isEmpty(), refused);
+        QCOMPARE(field->serial(), h.Selected());  // the field shows the value it holds
+    }
+};
+
+QTEST_MAIN(SelectionCountsTest)
+#include "SelectionCountsTest.moc"

@@ -1,9 +1,10 @@
 // Cost of a month rebuild of the calendar page: 42 cells, one note read per
-// day from a real settings file, two lunar computations per day. The yields
-// to the event loop are switched off, so the figure is the work itself.
+// day from a real settings file, two lunar computations per day, then the
+// day's cell selected.
 //
-// The window's full date search, end to end: the start command, one pass of
-// the event loop after every date, the list filled, the stop.
+// The window's full date search, end to end: the start command, the search
+// on its worker thread, the batches of dates found joining the list, the
+// stop, measured in wall-clock time.
 
 #include <benchmark/benchmark.h>
 
@@ -15,12 +16,9 @@
 #include <ctime>
 
 #include "app/CalendarPage.h"
-#include "app/DayReportController.h"
 #include "app/Form1.h"
 #include "app/Navigation.h"
-#include "core/Pump.h"
 #include "core/Report.h"
-#include "platform/HostHooks.h"
 #include "platform/SettingsStore.h"
 #include "search/SearchPanel.h"
 
@@ -39,12 +37,36 @@ void MonthRebuild(benchmark::State& state) {
     const double now = noctiva::core::SerialFromCivil(2009, 12, 9, 18, 30);
     noctiva::app::Form1 form({store, zone, [now] { return now; }});
     form.Load();
-    noctiva::core::SetPumpEvents(nullptr);
     for (auto _ : state) {
         form.calendar().ShowCalen();
     }
 }
 BENCHMARK(MonthRebuild)->Unit(benchmark::kMillisecond);
+
+// A change to another month, as the month arrows, a typed month or a day
+// step over the month's end make it: one rebuild of the grid, one day report
+// and its page (here the about page, as the benchmark has no description
+// packages). December and January 2010 in turn.
+void MonthChange(benchmark::State& state) {
+    QTemporaryDir dir;
+    noctiva::platform::SettingsStore store(dir.filePath("settings.ini"));
+    for (int day = 1; day <= 31; day += 3) {
+        (void)store.SaveSetting(noctiva::platform::kNotesSection,
+                                QStringLiteral("%1.12.2009").arg(day, 2, 10, QLatin1Char('0')),
+                                QStringLiteral("заметка"));
+    }
+    const noctiva::core::FixedZone zone = noctiva::core::FixedZone::EastOfGreenwich(180);
+    const double now = noctiva::core::SerialFromCivil(2009, 12, 9, 18, 30);
+    noctiva::app::Form1 form({store, zone, [now] { return now; }});
+    form.Load();
+    const double january = noctiva::core::SerialFromCivil(2010, 1, 9, 18, 30);
+    bool toJanuary = true;
+    for (auto _ : state) {
+        form.navigation().GotoDate(toJanuary ? january : now);
+        toJanuary = !toJanuary;
+    }
+}
+BENCHMARK(MonthChange)->Unit(benchmark::kMillisecond);
 
 void WindowFullSignSearch(benchmark::State& state) {
     // The system zone, Europe/Moscow: every date's conversion is a real lookup.
@@ -57,19 +79,20 @@ void WindowFullSignSearch(benchmark::State& state) {
     noctiva::app::Form1 form({store, zone, [from] { return from; }});
     form.Load();
     form.show();
-    noctiva::platform::InstallHostHooks();  // the yields run the event loop
     form.navigation().GotoDate(from);
     noctiva::search::SearchPanel& search = form.search();
     search.modeList()->setCurrentIndex(1);
     search.signList()->setCurrentIndex(4);  // Leo
     for (auto _ : state) {
         search.Label70Click();
+        while (search.searching()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
     }
-    noctiva::core::SetPumpEvents(nullptr);
     state.counters["dates"] = noctiva::core::SearchStepCount(from);
     state.counters["found"] = search.found()->count();
 }
-BENCHMARK(WindowFullSignSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowFullSignSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

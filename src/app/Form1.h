@@ -198,8 +198,6 @@ class Form1 : public QWidget {
     void AttachMoonCalendar();
     // The tray icon, autostart and the colour schemes (Form1Shell.cpp).
     void AttachShell();
-    // The search's go-to command: the found date-time text becomes the selected instant.
-    void GoToFoundDate(const QString& text);
 
     Selection* selection_ = nullptr;  // owned by the window
     SelectionPickers* pickers_ = nullptr;

@@ -10,7 +10,6 @@
 #include "app/Splash.h"
 #include "core/ZoneCheck.h"
 #include "notes/BalloonController.h"
-#include "platform/HostHooks.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translation.h"
@@ -43,7 +42,6 @@ int main(int argc, char** argv) {
     if (!instance.message().isEmpty()) {
         std::fprintf(stderr, "noctiva: warning: %s\n", qUtf8Printable(instance.message()));
     }
-    noctiva::platform::InstallHostHooks();
     noctiva::platform::InstallRussianQtTranslation(app);
 
     noctiva::platform::SettingsStore store;

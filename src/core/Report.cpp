@@ -158,14 +158,24 @@ int SearchStepCount(DateSerial fromLocal) {
 
 std::vector<DateSerial> FindDates(DateSerial fromLocal, SearchMode mode, int md1, int z1, int md2,
                                   const ZoneSource& zone) {
+    return FindDates(fromLocal, mode, md1, z1, md2, zone, [](const SearchStep&) {});
+}
+
+std::vector<DateSerial> FindDates(DateSerial fromLocal, SearchMode mode, int md1, int z1, int md2,
+                                  const ZoneSource& zone,
+                                  const std::function<void(const SearchStep&)>& onStep,
+                                  std::stop_token stop) {
     std::vector<DateSerial> found;
     LunarProbe probe(zone);
     const int n = SearchStepCount(fromLocal);
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= n && !stop.stop_requested(); ++i) {
         const DateSerial d = fromLocal + i;
+        SearchStep step{i, n, std::nullopt};
         if (SearchMatches(mode, probe.At(d), md1, z1, md2)) {
             found.push_back(d);
+            step.found = d;
         }
+        onStep(step);
     }
     return found;
 }

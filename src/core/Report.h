@@ -3,7 +3,10 @@
 // values of a day report, the 42 cells of a month, the dates of a search.
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -115,5 +118,20 @@ int SearchStepCount(DateSerial fromLocal);
 // Every date found from the day after fromLocal, at its time of day, to the end.
 std::vector<DateSerial> FindDates(DateSerial fromLocal, SearchMode mode, int md1, int z1, int md2,
                                   const ZoneSource& zone = TheSystemZone());
+
+// What a running search tells after each date it tested: the date's number
+// (1 to count) and the date when it matched.
+struct SearchStep {
+    int index = 0;
+    int count = 0;
+    std::optional<DateSerial> found;
+};
+// The same search, telling `onStep` after every date; it ends before the
+// next date once `stop` is requested, with the dates found so far. Safe to
+// run on a worker thread: it touches nothing but its arguments.
+std::vector<DateSerial> FindDates(DateSerial fromLocal, SearchMode mode, int md1, int z1, int md2,
+                                  const ZoneSource& zone,
+                                  const std::function<void(const SearchStep&)>& onStep,
+                                  std::stop_token stop = {});
 
 }  // namespace noctiva::core

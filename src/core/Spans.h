@@ -56,8 +56,8 @@ struct MoonEventKinds {
 };
 
 // Every event of the kinds from `fromUt` (included) to `toUt` (excluded), in
-// time order (at one instant: phase, lunar day, sign). Lets no events of the
-// host run (no PumpEvents), so it may run on a worker thread.
+// time order (at one instant: phase, lunar day, sign). Touches nothing but
+// its arguments, so it may run on a worker thread.
 std::vector<MoonEvent> MoonEventsBetween(DateSerial fromUt, DateSerial toUt,
                                          const MoonEventKinds& kinds = {});
 

@@ -1,15 +1,14 @@
 #include "search/SearchPanel.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
-#include <QPointer>
+#include <chrono>
 
-#include "core/Pump.h"
 #include "core/Report.h"
 #include "pictures.h"
 #include "platform/CommandWidget.h"
@@ -40,33 +39,39 @@ constexpr int kCombo4Left = 508;
 constexpr int kCriterionTop = 155;
 constexpr int kSignRowTop = 182;
 constexpr int kPeriodFirstLeft = 438;
-// How often the dates found join the list while a search runs, in ms.
-constexpr qint64 kListRefreshMs = 40;
+// How often the dates found join the list while a search runs: a list view
+// lays out all its entries again at every insert.
+constexpr std::chrono::milliseconds kListRefresh{40};
 
 }  // namespace
 
 QString EntryText(core::DateSerial d) {
     const core::CivilTime c = core::CivilFromSerial(d);
-    const QDate date(c.year, c.month, c.day);
-    QString when = date.toString(QStringLiteral("dd.MM.yyyy"));
-    if (c.hour != 0 || c.minute != 0 || c.second != 0) {
-        when += QStringLiteral(" %1:%2:%3")
-                    .arg(c.hour, 2, 10, QLatin1Char('0'))
-                    .arg(c.minute, 2, 10, QLatin1Char('0'))
-                    .arg(c.second, 2, 10, QLatin1Char('0'));
-    }
     // The Russian "MMMM" beside a day gives the month in the genitive: "декабря".
-    return QLocale(QLocale::Russian).toString(date, QStringLiteral("dd MMMM yyyy")) +
-           QString(kEntryTailLength, QLatin1Char(' ')) + when;
+    return QLocale(QLocale::Russian)
+        .toString(QDate(c.year, c.month, c.day), QStringLiteral("dd MMMM yyyy"));
 }
 
-SearchPanel::SearchPanel(QWidget* container, const core::ZoneSource& zone, SearchHost host)
-    : QObject(container), zone_(zone), host_(std::move(host)) {
+SearchPanel::SearchPanel(QWidget* container, const core::ZoneSource& zone)
+    : QObject(container), zone_(zone) {
     Build(container);
     ModeChosen();
 }
 
-SearchPanel::~SearchPanel() = default;
+SearchPanel::~SearchPanel() {
+    StopWorker();
+}
+
+void SearchPanel::SelectionChanged(core::DateSerial selected) {
+    selected_ = selected;
+}
+
+void SearchPanel::StopWorker() {
+    if (worker_.joinable()) {
+        worker_.request_stop();
+        worker_.join();  // it ends before its next date
+    }
+}
 
 void SearchPanel::Build(QWidget* container) {
     // The page's pixels to the container's.
@@ -129,7 +134,6 @@ void SearchPanel::Build(QWidget* container) {
 
     List1 = new QListWidget(container);
     place(List1, 402, 260, 128, 56);
-    // Only the date shows; the exact date-time after the spaces stays out of sight.
     List1->setTextElideMode(Qt::ElideNone);
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     List1->setUniformItemSizes(true);
@@ -146,7 +150,7 @@ void SearchPanel::Build(QWidget* container) {
     for (platform::CommandWidget* command : {Label70, Image19}) {
         // The page below would hide the frame again.
         QObject::connect(command, &platform::CommandWidget::hovered, this, [this](QWidget* w) {
-            host_.showCur(w);
+            emit commandHovered(w);
             if (w == Label70) {
                 // The frame goes behind the icon and the caption too.
                 Image18->stackUnder(Label70);
@@ -231,17 +235,15 @@ void SearchPanel::StopSearch() {
     }
 }
 
-void SearchPanel::FlushPending() {
-    if (!pending_.isEmpty()) {
-        List1->addItems(pending_);
-        pending_.clear();
-        List1->show();
-    }
-}
-
 void SearchPanel::StopBranch() {
-    ++generation_;  // the running loop ends before its next date
-    FlushPending();
+    if (worker_.joinable()) {
+        // The worker ends before its next date and sends what it found
+        // since its last batch; those dates join the list now.
+        worker_.request_stop();
+        worker_.join();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+    ++generation_;  // nothing more of this search
     Process1->ProgressStop();
     List1->show();
     Label70->setText(QString());
@@ -253,41 +255,82 @@ void SearchPanel::StopBranch() {
     } else {
         Image19->hide();
     }
+    emit searchEnded();
 }
 
 void SearchPanel::FindDate(int md1, int z1, int md2) {
+    StopWorker();
     List1->clear();
-    pending_.clear();
+    tested_ = 0;
     const int generation = ++generation_;
-    QElapsedTimer sinceFlush;
-    sinceFlush.start();
-    const QPointer<SearchPanel> alive(this);
-    core::LunarProbe probe(zone_);
-    // Dates past the last day the window can show are never listed, even
-    // when the user moved the selection forward during the search.
-    const core::DateSerial end = core::MaxSearchDate() + 1;
-    const int n = core::SearchStepCount(host_.selected());
-    for (int i = 1; i <= n; ++i) {
-        const core::DateSerial d = host_.selected() + i;
-        if (d >= end) {
-            break;
+    const auto mode = static_cast<core::SearchMode>(Combo2->currentIndex());
+    const core::DateSerial from = selected_;
+    worker_ = std::jthread([this, generation, mode, from, md1, z1, md2](std::stop_token stop) {
+        using Clock = std::chrono::steady_clock;
+        QVector<double> batch;
+        bool first = true;
+        int tested = 0;
+        Clock::time_point sent = Clock::now();
+        // The batch goes to the panel's thread; the panel outlives the
+        // worker, which it joins before it goes.
+        auto send = [&] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, dates = std::move(batch), tested] {
+                    Found(generation, dates, tested);
+                },
+                Qt::QueuedConnection);
+            batch.clear();
+            sent = Clock::now();
+        };
+        core::FindDates(
+            from, mode, md1, z1, md2, zone_,
+            [&](const core::SearchStep& step) {
+                tested = step.index;
+                if (step.found) {
+                    batch.push_back(*step.found);
+                    // The first date shows at once, later ones in batches.
+                    if (first || Clock::now() - sent >= kListRefresh) {
+                        first = false;
+                        send();
+                    }
+                }
+            },
+            stop);
+        send();  // what a stop left unsent too
+        if (!stop.stop_requested()) {
+            QMetaObject::invokeMethod(
+                this, [this, generation] { Finished(generation); }, Qt::QueuedConnection);
         }
-        const auto mode = static_cast<core::SearchMode>(Combo2->currentIndex());
-        if (core::SearchMatches(mode, probe.At(d), md1, z1, md2)) {
-            pending_ << EntryText(d);
-            // The first entry shows at once; later ones join in batches,
-            // since the list lays out all its entries again for every insert.
-            if (List1->count() == 0 || sinceFlush.elapsed() >= kListRefreshMs) {
-                FlushPending();
-                sinceFlush.start();
-            }
-        }
-        core::PumpEvents();
-        if (alive.isNull() || generation != generation_) {
-            return;  // stopped, or the window went away
-        }
+    });
+}
+
+void SearchPanel::Found(int generation, const QVector<double>& dates, int tested) {
+    if (generation != generation_) {
+        return;  // a search that was stopped
     }
-    StopBranch();
+    tested_ = std::max(tested_, tested);
+    if (dates.isEmpty()) {
+        return;
+    }
+    // One insert for the batch, then the dates as the entries' data.
+    QStringList texts;
+    for (const double d : dates) {
+        texts << EntryText(d);
+    }
+    const int first = List1->count();
+    List1->addItems(texts);
+    for (int i = 0; i < dates.size(); ++i) {
+        List1->item(first + i)->setData(kEntryDateRole, dates[i]);
+    }
+    List1->show();
+}
+
+void SearchPanel::Finished(int generation) {
+    // A stop joined the worker already (and delivered this on the way).
+    if (generation == generation_ && worker_.joinable()) {
+        StopBranch();
+    }
 }
 
 void SearchPanel::Image19Click() {
@@ -295,7 +338,7 @@ void SearchPanel::Image19Click() {
     if (item == nullptr || !item->isSelected()) {
         return;
     }
-    host_.goToDateText(item->text().right(kEntryTailLength).trimmed());
+    emit goToRequested(item->data(kEntryDateRole).toDouble());
 }
 
 }  // namespace noctiva::search

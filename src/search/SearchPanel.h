@@ -2,15 +2,16 @@
 // The date search of the calendar page: finds the dates from the day after
 // the selected one up to 31 December 2100 on which the Moon is in a chosen
 // lunar day, in a chosen sign, both, or a range of lunar days in a sign, at
-// the selected time of day. It runs on the user-interface thread and lets
-// the event loop run after every date, so the window stays usable and a
-// click on "X" stops it.
+// the selected time of day. The search runs on a worker thread; the dates
+// found join the list in batches while it runs, the window stays usable, and
+// a click on "X" stops it at once.
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <array>
-#include <functional>
+#include <thread>
 
 #include "core/TimeBase.h"
 #include "platform/CommandWidget.h"
@@ -27,32 +28,22 @@ class Process;
 // The items of the mode list, in the order of the mode numbers.
 extern const std::array<const char*, 4> kModeItems;
 
-// A list entry: "10 декабря 2009", 50 spaces, "10.12.2009 18:30:00" (the
-// date alone when the time is midnight). The list shows the first part; the
-// second carries the exact date-time for the go-to command.
+// The text of a list entry: "10 декабря 2009". The entry carries the exact
+// date-time found as its data (kEntryDateRole), for the go-to command.
 QString EntryText(core::DateSerial d);
-inline constexpr int kEntryTailLength = 50;
-
-// What the panel needs from the main window. Every member must be set.
-struct SearchHost {
-    // The selected local instant (the day picker's value), read afresh for
-    // every date the search tests.
-    std::function<core::DateSerial()> selected;
-    // Makes the date-time text of a found date ("10.12.2009 18:30:00") the
-    // selected instant: year, month and day pickers under the busy flag, the
-    // calendar rebuilt, the day report run.
-    std::function<void(const QString&)> goToDateText;
-    // Shows the calendar page's hover frame behind a command of the panel.
-    std::function<void(QWidget*)> showCur;
-};
+inline constexpr int kEntryDateRole = Qt::UserRole;
 
 class SearchPanel : public QObject {
     Q_OBJECT
   public:
     // Builds the controls on `container`, a child of the calendar page; the
     // places are given in the page's pixels.
-    SearchPanel(QWidget* container, const core::ZoneSource& zone, SearchHost host);
+    SearchPanel(QWidget* container, const core::ZoneSource& zone);
+    // Stops a running search and waits for its thread.
     ~SearchPanel() override;
+
+    // The selected instant moved: a search started from now on starts there.
+    void SelectionChanged(core::DateSerial selected);
 
     // The mode list's choice: captions and places of the criterion rows.
     void ModeChosen();
@@ -60,10 +51,10 @@ class SearchPanel : public QObject {
     void Label70Click();
     // Goes to the selected entry of the list; nothing when none is selected.
     void Image19Click();
-    // Runs the search; returns when it ends or is stopped.
+    // Starts the search from the selected instant; returns at once. The
+    // criteria and the start are those of this moment.
     void FindDate(int md1, int z1, int md2);
-    // Stops a running search before the next date (the exit path); nothing
-    // when idle.
+    // Stops a running search (the exit path); nothing when idle.
     void StopSearch();
     bool searching() const;
 
@@ -77,19 +68,34 @@ class SearchPanel : public QObject {
     QLabel* startStop() const { return Label70; }
     QLabel* startStopCaption() const { return Label71; }
     Process* progress() const { return Process1; }
+    // How many dates the running or last search has tested.
+    int testedDates() const { return tested_; }
     QListWidget* found() const { return List1; }
     QLabel* goTo() const { return Image19; }
+
+  signals:
+    // The go-to command: this found date-time becomes the selected instant.
+    void goToRequested(core::DateSerial found);
+    // The pointer is over a command of the panel: the calendar page's hover
+    // frame goes behind it.
+    void commandHovered(QWidget* command);
+    // A search ended, by itself or stopped.
+    void searchEnded();
 
   private:
     void Build(QWidget* container);
     void StopBranch();
-    // Moves the dates found but not yet listed into the list.
-    void FlushPending();
+    // A batch of dates found, and the number of dates tested so far, from
+    // the worker (queued to this thread).
+    void Found(int generation, const QVector<double>& dates, int tested);
+    void Finished(int generation);
+    void StopWorker();
 
     const core::ZoneSource& zone_;
-    SearchHost host_;
-    int generation_ = 0;   // which search runs; a new one or a stop ends the older loop
-    QStringList pending_;  // entries found since the list was last filled
+    core::DateSerial selected_ = 0;
+    int generation_ = 0;  // which search runs; the worker's late news of an older one is dropped
+    int tested_ = 0;
+    std::jthread worker_;
 
     QComboBox* Combo2 = nullptr;  // the search mode
     QLabel* Label74 = nullptr;    // caption of the first criterion row, set by the mode

@@ -16,7 +16,6 @@
 #include "core/DateText.h"
 #include "core/Report.h"
 #include "platform/Fonts.h"
-#include "platform/HostHooks.h"
 #include "platform/SettingsStore.h"
 
 using namespace noctiva;
@@ -63,8 +62,6 @@ class CalendarPageTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { platform::InstallHostHooks(); }
-
     void gridsOfAMonth_data() {
         QTest::addColumn<int>("year");
         QTest::addColumn<int>("month");

@@ -19,7 +19,6 @@
 #include "app/report/DayReportPanel.h"
 #include "core/DateText.h"
 #include "core/Report.h"
-#include "platform/HostHooks.h"
 #include "platform/SafeFile.h"
 #include "platform/SettingsStore.h"
 
@@ -56,8 +55,6 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { platform::InstallHostHooks(); }
-
     void loadSelectsNowAndReports() {
         Harness h;
         QCOMPARE(h.form->report().completedReports(), 1);

@@ -18,7 +18,6 @@
 #include "app/report/ShadowLabel.h"
 #include "core/Spans.h"
 #include "notes/NoteStore.h"
-#include "platform/HostHooks.h"
 #include "shell/CalendarExport.h"
 
 using namespace noctiva;
@@ -29,8 +28,6 @@ class MoonCalendarWiringTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { platform::InstallHostHooks(); }
-
     void reportTooltipsTellWhenTheLunarDayAndTheSignBeginAndEnd() {
         testing::WindowHarness h;
         h.Make();

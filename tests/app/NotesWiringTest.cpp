@@ -14,7 +14,6 @@
 #include "notes/BalloonController.h"
 #include "notes/FormDesc.h"
 #include "notes/NoteStore.h"
-#include "platform/HostHooks.h"
 #include "platform/SettingsStore.h"
 
 using namespace noctiva;
@@ -59,8 +58,6 @@ class NotesWiringTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { platform::InstallHostHooks(); }
-
     void todaysNoteComesUpAtStartUp() {
         Harness h;
         notes::NoteStore store(h.store);

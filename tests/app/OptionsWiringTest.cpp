@@ -14,7 +14,6 @@
 #include "app/Form1.h"
 #include "app/Navigation.h"
 #include "app/PageSwitch.h"
-#include "platform/HostHooks.h"
 #include "platform/SettingsStore.h"
 #include "shell/SchemeChoice.h"
 #include "shell/SchemePainter.h"
@@ -71,8 +70,6 @@ class OptionsWiringTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { platform::InstallHostHooks(); }
-
     void autostartMarkMirrorsTheEntry() {
         for (const bool present : {false, true}) {
             Harness h;

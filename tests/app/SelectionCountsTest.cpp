@@ -122,6 +122,7 @@ class SelectionCountsTest : public QObject {
              [](Harness& h) {
                  QListWidget* list = h.form->search().found();
                  list->addItem(search::EntryText(At(2012, 6, 7, 22)));
+                 list->item(0)->setData(search::kEntryDateRole, At(2012, 6, 7, 22));
                  list->setCurrentRow(0);
                  h.form->search().Image19Click();
              },

@@ -173,5 +173,46 @@ TEST(Search, FindsTheDatesOfThePlainAlgorithm) {
     EXPECT_TRUE(FindDates(from, SearchMode::LunarDay, 31, 1, 1, kMoscow).empty());
 }
 
+// A search tells every date it tests, the matches among them, and ends
+// before the next date once it is asked to stop.
+TEST(Search, TellsEachStepAndStopsWhenAsked) {
+    const DateSerial from = At(2097, 6, 1, 18, 30);
+    const std::vector<DateSerial> all = FindDates(from, SearchMode::Sign, 1, 5, 1, kMoscow);
+    std::vector<int> indices;
+    std::vector<DateSerial> told;
+    FindDates(from, SearchMode::Sign, 1, 5, 1, kMoscow, [&](const SearchStep& s) {
+        indices.push_back(s.index);
+        EXPECT_EQ(s.count, SearchStepCount(from));
+        if (s.found) {
+            told.push_back(*s.found);
+        }
+    });
+    ASSERT_EQ(static_cast<int>(indices.size()), SearchStepCount(from));
+    EXPECT_EQ(indices.front(), 1);
+    EXPECT_EQ(indices.back(), SearchStepCount(from));
+    EXPECT_EQ(told, all);
+
+    std::stop_source stop;
+    int tested = 0;
+    const std::vector<DateSerial> part = FindDates(
+        from, SearchMode::Sign, 1, 5, 1, kMoscow,
+        [&](const SearchStep& s) {
+            tested = s.index;
+            if (s.index == 200) {
+                stop.request_stop();
+            }
+        },
+        stop.get_token());
+    EXPECT_EQ(tested, 200);
+    std::vector<DateSerial> expected;
+    for (DateSerial d : all) {
+        if (d <= from + 200) {
+            expected.push_back(d);
+        }
+    }
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(part, expected);
+}
+
 }  // namespace
 }  // namespace noctiva::core

@@ -1,16 +1,15 @@
-// The search panel on its own, with a host that holds a selected instant in
-// Moscow time: what each mode finds compared with the core's search, what a
-// stop, a mode change and a date change during a search do, where the search
+// The search panel on its own, given a selected instant in Moscow time: what
+// each mode finds compared with the core's search, what a stop and a change
+// of the criteria or of the selection during a search do, where the search
 // ends, and the go-to command.
 
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QtTest>
-#include <functional>
+#include <algorithm>
 #include <vector>
 
-#include "core/Pump.h"
 #include "core/Report.h"
 #include "platform/Fonts.h"
 #include "search/Process.h"
@@ -32,29 +31,20 @@ struct Harness {
     QWidget* column = nullptr;
     search::SearchPanel* panel = nullptr;
     core::DateSerial selected = At(2095, 1, 1, 18, 30);
-    QStringList goneTo;
+    QList<core::DateSerial> goneTo;
     QList<QWidget*> hovered;
-    int yields = 0;
-    // Runs at every yield of the search, after the count went up.
-    std::function<void(int)> onYield;
 
     Harness() {
         page.resize(560, 330);
         column = new QWidget(&page);
         column->setGeometry(397, 95, 162, 228);
-        panel = new search::SearchPanel(
-            column, kMoscow,
-            {[this] { return selected; }, [this](const QString& t) { goneTo << t; },
-             [this](QWidget* w) { hovered << w; }});
+        panel = new search::SearchPanel(column, kMoscow);
+        QObject::connect(panel, &search::SearchPanel::goToRequested,
+                         [this](core::DateSerial d) { goneTo << d; });
+        QObject::connect(panel, &search::SearchPanel::commandHovered,
+                         [this](QWidget* w) { hovered << w; });
         page.show();
-        core::SetPumpEvents([this] {
-            ++yields;
-            if (onYield) {
-                onYield(yields);
-            }
-        });
     }
-    ~Harness() { core::SetPumpEvents(nullptr); }
 
     void Criteria(int mode, int md1, int z1, int md2 = 1) {
         panel->modeList()->setCurrentIndex(mode);
@@ -62,14 +52,27 @@ struct Harness {
         panel->signList()->setCurrentIndex(z1 - 1);
         panel->lastDayList()->setCurrentIndex(md2);
     }
-    void Start() {
-        yields = 0;
+    // Starts a search from the selected instant; returns at once.
+    void Begin() {
+        panel->SelectionChanged(selected);
         QTest::mouseClick(panel->startStop(), Qt::LeftButton);
+    }
+    // Starts a search and waits for its end.
+    void Start() {
+        Begin();
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->searching(), 20000);
     }
     QStringList Entries() const {
         QStringList out;
         for (int i = 0; i < panel->found()->count(); ++i) {
             out << panel->found()->item(i)->text();
+        }
+        return out;
+    }
+    std::vector<core::DateSerial> Dates() const {
+        std::vector<core::DateSerial> out;
+        for (int i = 0; i < panel->found()->count(); ++i) {
+            out.push_back(panel->found()->item(i)->data(search::kEntryDateRole).toDouble());
         }
         return out;
     }
@@ -84,36 +87,14 @@ QStringList EntriesOf(const std::vector<core::DateSerial>& dates) {
     return out;
 }
 
-// The dates a search finds when its test or start changes after date k.
-std::vector<core::DateSerial> Expected(
-    core::DateSerial from, int n, int k,
-    std::function<bool(int, const core::LunarDayAndSign&)> matchesAt, core::DateSerial fromAfterK) {
-    std::vector<core::DateSerial> out;
-    core::LunarProbe probe(kMoscow);
-    for (int i = 1; i <= n; ++i) {
-        const core::DateSerial d = (i <= k ? from : fromAfterK) + i;
-        if (d >= core::MaxSearchDate() + 1) {
-            break;
-        }
-        if (matchesAt(i, probe.At(d))) {
-            out.push_back(d);
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 class SearchPanelTest : public QObject {
     Q_OBJECT
   private slots:
-    void entryTextCarriesTheDateInTheGenitiveAndTheExactDateTime() {
-        const QString spaces(50, QLatin1Char(' '));
-        QCOMPARE(
-            search::EntryText(At(2009, 12, 10, 18, 30)),
-            QStringLiteral("10 декабря 2009") + spaces + QStringLiteral("10.12.2009 18:30:00"));
-        QCOMPARE(search::EntryText(At(2010, 3, 1)),
-                 QStringLiteral("01 марта 2010") + spaces + QStringLiteral("01.03.2010"));
+    void entryTextNamesTheDateInTheGenitive() {
+        QCOMPARE(search::EntryText(At(2009, 12, 10, 18, 30)), QStringLiteral("10 декабря 2009"));
+        QCOMPARE(search::EntryText(At(2010, 3, 1)), QStringLiteral("01 марта 2010"));
     }
 
     void listsAndTheLayoutOfEachMode_data() {
@@ -202,7 +183,8 @@ class SearchPanelTest : public QObject {
             core::FindDates(h.selected, static_cast<core::SearchMode>(mode), md1, z1, md2, kMoscow);
         QVERIFY(!core.empty());
         QCOMPARE(h.Entries(), EntriesOf(core));
-        QCOMPARE(h.yields, core::SearchStepCount(h.selected));  // one yield per date
+        QCOMPARE(h.Dates(), core);  // each entry carries its exact date-time
+        QCOMPARE(h.panel->testedDates(), core::SearchStepCount(h.selected));
         // Idle after a search: the list with its first entry selected.
         search::SearchPanel& p = *h.panel;
         QCOMPARE(p.startStop()->text(), QString());
@@ -240,7 +222,7 @@ class SearchPanelTest : public QObject {
         h.Criteria(mode, md1, 1, md2);
         h.Start();
         QCOMPARE(h.panel->found()->count(), 0);  // the old entries went at the start
-        QCOMPARE(h.yields, std::max(0, core::SearchStepCount(from)));  // ran to the end
+        QCOMPARE(h.panel->testedDates(), std::max(0, core::SearchStepCount(from)));  // to the end
         QVERIFY(h.Shown(h.panel->found()));
         QVERIFY(!h.Shown(h.panel->goTo()));
         QCOMPARE(h.panel->startStop()->text(), QString());
@@ -261,80 +243,52 @@ class SearchPanelTest : public QObject {
         core::LunarProbe probe(kMoscow);
         h.Criteria(1, 1, probe.At(last).sign);
         h.Start();
-        QCOMPARE(h.yields, static_cast<int>(last - from + 0.5));
+        QCOMPARE(h.panel->testedDates(), static_cast<int>(last - from + 0.5));
         QVERIFY(h.panel->found()->count() > 0);
         QCOMPARE(h.Entries().last(), search::EntryText(last));
     }
 
-    void aStopKeepsTheEntriesFoundAndTestsNoFurtherDate() {
+    // "X" while the worker runs: the search ends at once, with the dates
+    // found before the stop; none follows later.
+    void aStopKeepsTheEntriesFoundAndAddsNoneAfter() {
         Harness h;
+        h.selected = At(1900, 1, 1, 18, 30);  // 73,000 dates: the stop comes first
         h.Criteria(1, 1, 3);
-        const int k = 200;
-        h.onYield = [&](int n) {
-            if (n == k) {
-                QVERIFY(h.panel->searching());
-                QCOMPARE(h.panel->startStopCaption()->text(), QStringLiteral("Остановить"));
-                QVERIFY(h.Shown(h.panel->progress()) && h.panel->progress()->running());
-                QTest::mouseClick(h.panel->startStop(), Qt::LeftButton);  // "X"
-            }
-        };
-        h.Start();
-        QCOMPARE(h.yields, k);
-        const auto expected = Expected(
-            h.selected, k, k, [](int, const core::LunarDayAndSign& v) { return v.sign == 3; },
-            h.selected);
-        QVERIFY(!expected.empty());
-        QCOMPARE(h.Entries(), EntriesOf(expected));
+        h.Begin();
+        QVERIFY(h.panel->searching());
+        QCOMPARE(h.panel->startStopCaption()->text(), QStringLiteral("Остановить"));
+        QVERIFY(h.Shown(h.panel->progress()) && h.panel->progress()->running());
+        QTest::mouseClick(h.panel->startStop(), Qt::LeftButton);  // "X"
         search::SearchPanel& p = *h.panel;
+        QVERIFY(!p.searching());
+        const std::vector<core::DateSerial> listed = h.Dates();
+        const std::vector<core::DateSerial> all =
+            core::FindDates(h.selected, core::SearchMode::Sign, 1, 3, 1, kMoscow);
+        QVERIFY(listed.size() < all.size());
+        QVERIFY(std::equal(listed.begin(), listed.end(), all.begin()));  // the first ones, in order
+        QTest::qWait(100);
+        QCOMPARE(h.Dates(), listed);
         QCOMPARE(p.startStop()->text(), QString());
         QCOMPARE(p.startStopCaption()->text(), QStringLiteral("Начать поиск"));
         QVERIFY(!h.Shown(p.progress()) && !p.progress()->running());
-        QVERIFY(h.Shown(p.found()) && h.Shown(p.goTo()));
-        QCOMPARE(p.found()->currentRow(), 0);
-        QVERIFY(p.found()->currentItem()->isSelected());
+        QVERIFY(h.Shown(p.found()));
+        QCOMPARE(h.Shown(p.goTo()), !listed.empty());
+        if (!listed.empty()) {
+            QCOMPARE(p.found()->currentRow(), 0);
+        }
     }
 
-    void aModeOrDateChangeDuringASearchCountsFromTheNextDate() {
-        const int k = 40;
-        // Lunar day 5 up to date k, then the sign Cancer.
-        {
-            Harness h;
-            h.Criteria(0, 5, 4);
-            h.onYield = [&](int n) {
-                if (n == k) {
-                    h.panel->modeList()->setCurrentIndex(1);
-                }
-            };
-            h.Start();
-            const auto expected = Expected(
-                h.selected, core::SearchStepCount(h.selected), k,
-                [&](int i, const core::LunarDayAndSign& v) {
-                    return i <= k ? v.lunarDay == 5 : v.sign == 4;
-                },
-                h.selected);
-            QCOMPARE(h.Entries(), EntriesOf(expected));
-        }
-        // The user selects a date 500 days later: the steps go on from it,
-        // their number stays, and nothing past 31 December 2100 is listed.
-        {
-            Harness h;
-            h.selected = At(2099, 1, 1, 18, 30);
-            const core::DateSerial from = h.selected;
-            h.Criteria(1, 1, 7);
-            h.onYield = [&](int n) {
-                if (n == k) {
-                    h.selected += 500;
-                }
-            };
-            h.Start();
-            const auto expected = Expected(
-                from, core::SearchStepCount(from), k,
-                [](int, const core::LunarDayAndSign& v) { return v.sign == 7; }, from + 500);
-            QCOMPARE(h.Entries(), EntriesOf(expected));
-            QVERIFY(core::CivilFromSerial(expected.back()).year == 2100);
-            // The last date examined is the last day the window shows.
-            QCOMPARE(from + 500 + h.yields, At(2100, 12, 31, 18, 30));
-        }
+    // The criteria and the start are those of the click: changing the mode
+    // or the selection during a search changes the next search only.
+    void theCriteriaAreThoseOfTheStart() {
+        Harness h;
+        h.Criteria(0, 5, 4);
+        h.Begin();
+        h.panel->modeList()->setCurrentIndex(1);
+        h.panel->SelectionChanged(h.selected + 500);
+        QTRY_VERIFY_WITH_TIMEOUT(!h.panel->searching(), 20000);
+        QCOMPARE(h.Dates(),
+                 core::FindDates(h.selected, core::SearchMode::LunarDay, 5, 4, 1, kMoscow));
     }
 
     void goToTakesTheSelectedEntrysDateTime() {
@@ -343,11 +297,6 @@ class SearchPanelTest : public QObject {
         core::LunarProbe probe(kMoscow);
         const int day = probe.At(At(2009, 12, 10, 18, 30)).lunarDay;
         h.Criteria(0, day, 1);
-        h.onYield = [&](int n) {
-            if (n == 20) {
-                h.panel->StopSearch();
-            }
-        };
         h.Start();
         QCOMPARE(h.Entries().first(), search::EntryText(At(2009, 12, 10, 18, 30)));
         h.panel->found()->clearSelection();
@@ -357,7 +306,7 @@ class SearchPanelTest : public QObject {
         QTest::mouseMove(h.panel->goTo());
         QVERIFY(h.hovered.contains(h.panel->goTo()));
         QTest::mouseClick(h.panel->goTo(), Qt::LeftButton);
-        QCOMPARE(h.goneTo, QStringList{QStringLiteral("10.12.2009 18:30:00")});
+        QCOMPARE(h.goneTo, QList<core::DateSerial>{At(2009, 12, 10, 18, 30)});
     }
 };
 

@@ -18,7 +18,6 @@
 #include "app/PageSwitch.h"
 #include "app/daycell/Day.h"
 #include "app/report/DayReportPanel.h"
-#include "core/Pump.h"
 #include "core/Report.h"
 #include "search/Process.h"
 #include "search/SearchPanel.h"
@@ -30,41 +29,32 @@ using testing::Text;
 namespace {
 
 struct Harness : testing::WindowHarness {
-    int yields = 0;  // yields of the search (the calendar's rebuilds yield too)
-    std::function<void(int)> onYield;
-
     Harness() {
         Make();
         form->show();
         form->pages().SwitchPage(1);
-        core::SetPumpEvents([this] {
-            if (form && form->search().searching()) {
-                ++yields;
-                if (onYield) {
-                    onYield(yields);
-                }
-            }
-        });
     }
-    ~Harness() { core::SetPumpEvents(nullptr); }
 
     search::SearchPanel& Search() { return form->search(); }
-    void Run(core::DateSerial from, int mode, int md1, int z1, int md2) {
+    // Starts a search from `from`; returns at once.
+    void Begin(core::DateSerial from, int mode, int md1, int z1, int md2) {
         form->navigation().GotoDate(from);
         Search().modeList()->setCurrentIndex(mode);
         Search().firstDayList()->setCurrentIndex(md1);
         Search().signList()->setCurrentIndex(z1 - 1);
         Search().lastDayList()->setCurrentIndex(md2);
-        yields = 0;
         QTest::mouseClick(Search().startStop(), Qt::LeftButton);
+    }
+    void Run(core::DateSerial from, int mode, int md1, int z1, int md2) {
+        Begin(from, mode, md1, z1, md2);
+        QTRY_VERIFY_WITH_TIMEOUT(!Search().searching(), 20000);
     }
     // The exact date-times of the entries, as the tool writes them.
     QStringList FoundIso() {
         QStringList out;
         for (int i = 0; i < Search().found()->count(); ++i) {
-            const QString tail = Search().found()->item(i)->text().right(50).trimmed();
-            const auto d = app::ParseDateTimeText(tail);
-            out << (d ? QString::fromStdString(core::FormatIsoDateTime(*d)) : tail);
+            const double d = Search().found()->item(i)->data(search::kEntryDateRole).toDouble();
+            out << QString::fromStdString(core::FormatIsoDateTime(d));
         }
         return out;
     }
@@ -130,16 +120,10 @@ class SearchWindowTest : public QObject {
         Harness h;
         const core::DateSerial target = At(2009, 12, 10, 18, 30);
         const int lunarDay = core::ComputeDayReport(target, testing::kMoscow).lunarDay;
-        h.onYield = [&](int n) {
-            if (n == 20) {
-                QTest::mouseClick(h.Search().startStop(), Qt::LeftButton);  // "X"
-            }
-        };
         h.Run(At(2009, 12, 1, 18, 30), 0, lunarDay, 1, 1);
-        QCOMPARE(h.yields, 20);
-        QCOMPARE(h.Search().found()->count(), 1);
+        QVERIFY(h.Search().found()->count() > 1);
         QCOMPARE(h.Search().found()->currentRow(), 0);
-        QCOMPARE(h.Search().found()->item(0)->text().left(15), QStringLiteral("10 декабря 2009"));
+        QCOMPARE(h.Search().found()->item(0)->text(), QStringLiteral("10 декабря 2009"));
         // The user moved to another month meanwhile.
         h.form->navigation().GotoDate(At(2011, 4, 2, 9, 0));
         const int reports = h.form->report().completedReports();
@@ -162,16 +146,15 @@ class SearchWindowTest : public QObject {
     void closingTheWindowDuringASearchStopsItAndWritesTheSettings() {
         Harness h;
         QVERIFY(h.store.GetSetting(platform::kMainSection, QStringLiteral("Zam"), {}).isEmpty());
-        h.onYield = [&](int n) {
-            if (n == 100) {
-                h.form->close();
-            }
-        };
-        h.Run(At(2009, 12, 1, 18, 30), 1, 1, 5, 1);
-        QCOMPARE(h.yields, 100);  // not one date after the close
+        h.Begin(At(1900, 1, 1, 18, 30), 1, 1, 5, 1);
+        QVERIFY(h.Search().searching());
+        h.form->close();
         QVERIFY(h.form->hasExited());
         QVERIFY(!h.Search().searching());
         QVERIFY(!h.Search().progress()->running());
+        const int listed = h.Search().found()->count();
+        QTest::qWait(100);
+        QCOMPARE(h.Search().found()->count(), listed);  // nothing after the close
         QCOMPARE(h.store.GetSetting(platform::kMainSection, QStringLiteral("Zam"), {}),
                  QStringLiteral("True"));
     }

@@ -9,7 +9,6 @@
 
 #include "AppTestSupport.h"
 #include "app/PageSwitch.h"
-#include "platform/HostHooks.h"
 
 using namespace noctiva;
 using testing::Text;
@@ -34,8 +33,6 @@ class QuickClicksTest : public QObject {
     }
 
   private slots:
-    void initTestCase() { platform::InstallHostHooks(); }
-
     void arrows_data() {
         QTest::addColumn<QString>("arrow");
         QTest::addColumn<int>("clicks");

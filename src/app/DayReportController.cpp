@@ -35,7 +35,8 @@ void DayReportController::calculate() {
         dayTip = QString::fromStdString(core::LunarDaySpanText(core::LunarDaySpanOf(r.ut), conv));
         signTip = QString::fromStdString(core::SignSpanText(core::SignSpanOf(r.ut), conv));
     } catch (const std::exception&) {
-        return;  // an instant the computations cannot take: the panel stays as it was
+        ShowNoValues();
+        return;
     }
     SelDateUT = r.ut;
     DayReportPanel& panel = panel_;
@@ -65,6 +66,26 @@ void DayReportController::calculate() {
     TrayToolTip = QString::fromStdString(r.trayTip);
     ++completed_;
     emit finished(SelDate);
+}
+
+void DayReportController::ShowNoValues() {
+    // An instant the computations cannot take: no value of the instant
+    // reported before stays beside the new date.
+    SelDateUT = 0;
+    TrayToolTip.clear();
+    panel_.SetLunarDay(QString());
+    panel_.SetVisibility(QString());
+    panel_.SetPosition(QString());
+    panel_.SetSignGlyph(0);
+    panel_.SetEvents(QString(), QString(), QString(), QString());
+    panel_.SetPhaseText(QString());
+    panel_.SetRising(0);
+    panel_.SetQuality(QString());
+    for (const char* name : {"Label6", "Label10"}) {
+        if (ShadowLabel* label = panel_.shadowLabel(QString::fromLatin1(name))) {
+            label->setToolTip(QString());
+        }
+    }
 }
 
 void DayReportController::ShowEcliptic(bool on) {

@@ -22,7 +22,8 @@ class DayReportController : public QObject {
     DayReportController(Selection& selection, DayReportPanel& panel, const core::ZoneSource& zone,
                         QObject* parent = nullptr);
 
-    // Reports the selected instant.
+    // Reports the selected instant; when the computations fail for it, the
+    // panel shows no values rather than those of the instant before.
     void calculate();
     // The ecliptic display on or off; reports again.
     void ShowEcliptic(bool on);
@@ -43,6 +44,9 @@ class DayReportController : public QObject {
     void finished(core::DateSerial selDate);
 
   private:
+    // Empties the panel's values (a report that could not be computed).
+    void ShowNoValues();
+
     Selection& selection_;
     DayReportPanel& panel_;
     const core::ZoneSource& zone_;

@@ -23,6 +23,7 @@
 #include "platform/SettingsStore.h"
 
 #include <cerrno>
+#include <stdexcept>
 
 using namespace noctiva;
 using app::Form1;
@@ -32,6 +33,20 @@ using testing::kMoscow;
 using testing::Text;
 
 namespace {
+
+// Moscow time that fails for every Universal Time instant of 2050.
+class FailingZone : public core::ZoneSource {
+  public:
+    core::ZoneRecord AtUniversal(core::DateSerial ut) const override {
+        if (core::CivilFromSerial(ut).year == 2050) {
+            throw std::runtime_error("no zone record");
+        }
+        return kMoscow.AtUniversal(ut);
+    }
+    core::ZoneRecord AtLocal(core::DateSerial local) const override {
+        return kMoscow.AtLocal(local);
+    }
+};
 
 // A disk with no room left for a new file.
 class FullDisk : public platform::FileLayer {
@@ -92,6 +107,28 @@ class MainWindowTest : public QObject {
         QVERIFY(!p.risingShown());
         QCOMPARE(h.form->report().trayToolTip(), QString::fromStdString(r.trayTip));
         QCOMPARE(h.form->report().selDateUT(), At(2009, 6, 7, 19));
+    }
+
+    // A report the computations cannot make leaves no value of the instant
+    // reported before; the next one that works fills the panel again.
+    void aFailedReportShowsNoStaleValues() {
+        QTemporaryDir dir;
+        platform::SettingsStore store(dir.filePath("settings.ini"));
+        const FailingZone zone;
+        Form1 form({store, zone, [] { return At(2009, 12, 9, 18, 30); }});
+        form.Load();
+        app::DayReportPanel& p = form.report().panel();
+        QCOMPARE(p.lunarDayText(), QStringLiteral("23"));
+        form.navigation().GotoDate(At(2050, 6, 1, 12));
+        QCOMPARE(Text(form.selection().value()), QStringLiteral("01.06.2050 12:00:00"));
+        for (const QString& text : {p.lunarDayText(), p.visibilityText(), p.positionText(),
+                                    p.phaseText(), p.qualityText(), p.glyphText(), p.eventText(0),
+                                    p.eventText(3), form.report().trayToolTip()}) {
+            QCOMPARE(text, QString());
+        }
+        QVERIFY(!p.risingShown() && !p.fallingShown());
+        form.navigation().GotoDate(At(2009, 12, 9, 18, 30));
+        QCOMPARE(p.lunarDayText(), QStringLiteral("23"));
     }
 
     void monthAndYearPickersReduceTheDay_data() {

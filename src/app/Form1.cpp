@@ -20,7 +20,7 @@
 #include "app/PageSwitch.h"
 #include "app/ReportPage.h"
 #include "app/Selection.h"
-#include "app/SelectionPickers.h"
+#include "app/TopBar.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowSettings.h"
 #include "app/daycell/Day.h"
@@ -62,9 +62,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     PagePath = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
                    .filePath(QStringLiteral("Current_page.html"));
     selection_ = new Selection(this);
-    BuildTopBar();
-    pickers_ =
-        new SelectionPickers(*selection_, {dayPicker, monthPicker, yearPicker, timePicker}, this);
+    auto* topBar = new TopBar(this, *selection_, context.now);
     BuildOptionsMenu();
 
     Frame4 = new DayReportPanel(this);
@@ -79,6 +77,19 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
         Picture4[1], *selection_, context.zone, context.now,
         [this](core::DateSerial d) { return notes_->ReadNote(d); }, scheme);
     navigation_ = new Navigation(*selection_, *calendar_, context.now, this);
+    QObject::connect(topBar, &TopBar::previousDayRequested, navigation_,
+                     [this] { navigation_->StepDay(-1); });
+    QObject::connect(topBar, &TopBar::nextDayRequested, navigation_,
+                     [this] { navigation_->StepDay(+1); });
+    QObject::connect(topBar, &TopBar::nowRequested, navigation_, &Navigation::Now);
+    QObject::connect(topBar, &TopBar::optionsRequested, this, [this](QPoint at) {
+        balloon_->NoBalon();
+        mnuOptions->popup(at);
+    });
+    QObject::connect(topBar, &TopBar::aboutRequested, this, &Form1::aboutRequested);
+    // The window's own surface below would hide the frame again.
+    QObject::connect(topBar, &TopBar::commandHovered, this,
+                     [this](QWidget* command) { hoverFrames_->ShowCur(command, 0); });
     QObject::connect(Frame4, &DayReportPanel::eventClicked, navigation_,
                      [this](const QString& caption) { navigation_->GotoDateText(DtCor(caption)); });
     QObject::connect(pages_, &PageSwitch::calendarShown, calendar_, &CalendarPage::ShowCalen);
@@ -103,17 +114,12 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
                      [this] { balloon_->SelectionChanged(); });
     QObject::connect(selection_, &Selection::changed, report_, &DayReportController::calculate);
 
-    Timer1.setInterval(1000);
-    QObject::connect(&Timer1, &QTimer::timeout, this,
-                     [this] { Label17->setToolTip(DateTimeText(context.now())); });
     Timer2.setInterval(500);
     Timer2.setSingleShot(true);
     QObject::connect(&Timer2, &QTimer::timeout, this, [this] {
         Timer2Done = true;
         emit splashCanClose();
     });
-
-    Timer1.start();
 }
 
 Form1::~Form1() {
@@ -121,59 +127,6 @@ Form1::~Form1() {
     // value still being typed there; the window's parts, half gone by then,
     // hear nothing more of the selection.
     selection_->blockSignals(true);
-}
-
-void Form1::BuildTopBar() {
-    Image20 = platform::PictureCommand(this, pictures::pixmap(u"arrow_prev", QSize(24, 24)),
-                                       QSize(24, 24), QStringLiteral("Предыдущий день"));
-    Image20->move(8, 7);
-    Image20->setObjectName(QStringLiteral("Image20"));
-    dayPicker =
-        new DatePicker(QStringLiteral("dd"), QStringLiteral("День месяца: от 1 до 31"), this);
-    dayPicker->setGeometry(36, 7, 48, 24);
-    monthPicker = new MonthPicker(this);
-    monthPicker->setGeometry(86, 7, 112, 24);
-    yearPicker =
-        new DatePicker(QStringLiteral("yyyy"), QStringLiteral("Год: от 1900 до 2100"), this);
-    yearPicker->setGeometry(200, 7, 64, 24);
-    timePicker = new DatePicker(QStringLiteral("HH : mm"),
-                                QStringLiteral("Время: часы от 0 до 23, минуты от 0 до 59"), this);
-    timePicker->setGeometry(266, 7, 76, 24);
-    dayPicker->setObjectName(QStringLiteral("DTPicker1"));
-    monthPicker->setObjectName(QStringLiteral("DTPicker2"));
-    yearPicker->setObjectName(QStringLiteral("DTPicker3"));
-    timePicker->setObjectName(QStringLiteral("DTPicker4"));
-    Image21 = platform::PictureCommand(this, pictures::pixmap(u"arrow_next", QSize(24, 24)),
-                                       QSize(24, 24), QStringLiteral("Следующий день"));
-    Image21->move(346, 7);
-    Image21->setObjectName(QStringLiteral("Image21"));
-    for (DatePicker* p :
-         {dayPicker, static_cast<DatePicker*>(monthPicker), yearPicker, timePicker}) {
-        p->setFont(platform::UiFont(9));
-        p->installEventFilter(this);
-    }
-    Label17 = platform::CommandLabel(this, pictures::pixmap(u"nav_today", QSize(16, 16)),
-                                     QStringLiteral("Сейчас"), QRect(384, 8, 86, 22), 9);
-    Label17->setObjectName(QStringLiteral("Label17"));
-    Label20 = platform::CommandLabel(this, pictures::pixmap(u"app_icon", QSize(16, 16)),
-                                     QStringLiteral("Настройки ▾"),
-                                     QRect(TwipsToPixels(7155), 8, 108, 22), 9);
-    Label18 = platform::CommandLabel(this, pictures::pixmap(u"tab_about", QSize(16, 16)),
-                                     QStringLiteral("О программе"),
-                                     QRect(TwipsToPixels(7155) + 114, 8, 124, 22), 9);
-    for (CommandWidget* w : {Image20, Image21, Label17, Label18, Label20}) {
-        // The window's own surface below would hide the frame again.
-        QObject::connect(w, &CommandWidget::hovered, this,
-                         [this](QWidget* command) { hoverFrames_->ShowCur(command, 0); });
-    }
-    QObject::connect(Image20, &CommandWidget::clicked, this, [this] { navigation_->StepDay(-1); });
-    QObject::connect(Image21, &CommandWidget::clicked, this, [this] { navigation_->StepDay(+1); });
-    QObject::connect(Label17, &CommandWidget::clicked, this, [this] { navigation_->Now(); });
-    QObject::connect(Label20, &CommandWidget::clicked, this, [this] {
-        balloon_->NoBalon();
-        mnuOptions->popup(mapToGlobal(QPoint(Label20->x() - 3, Label20->geometry().bottom() + 3)));
-    });
-    QObject::connect(Label18, &CommandWidget::clicked, this, &Form1::aboutRequested);
 }
 
 void Form1::BuildTabsAndPages() {
@@ -411,22 +364,6 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::MouseMove || type == QEvent::Enter) {
         if (watched == Picture4[0] || watched == Picture4[1] || watched == Picture4[2]) {
             hoverFrames_->HideCur();
-        }
-    } else if (type == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        QWidget* next = nullptr;
-        if (watched == dayPicker && key == Qt::Key_Right) {
-            next = monthPicker;
-        } else if (watched == monthPicker && key == Qt::Key_Right) {
-            next = yearPicker;
-        } else if (watched == monthPicker && key == Qt::Key_Left) {
-            next = dayPicker;
-        } else if (watched == yearPicker && key == Qt::Key_Left) {
-            next = monthPicker;
-        }
-        if (next != nullptr) {
-            next->setFocus(Qt::TabFocusReason);
-            return true;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -61,7 +61,6 @@ class Navigation;
 class PageSwitch;
 class ReportPage;
 class Selection;
-class SelectionPickers;
 using platform::CommandWidget;
 
 class Form1 : public QWidget {
@@ -150,20 +149,10 @@ class Form1 : public QWidget {
     SchemeColors scheme;  // the colours of the scheme, read by the window's parts
 
     // --- Widgets ---
-    DatePicker* dayPicker = nullptr;     // DTPicker1: the selected instant's day
-    MonthPicker* monthPicker = nullptr;  // DTPicker2
-    DatePicker* yearPicker = nullptr;    // DTPicker3
-    DatePicker* timePicker = nullptr;    // DTPicker4: hour and minute
-    CommandWidget* Image20 = nullptr;    // previous day arrow
-    CommandWidget* Image21 = nullptr;    // next day arrow
-    CommandWidget* Label17 = nullptr;    // hit area of "Сейчас"; its tooltip is the clock
-    CommandWidget* Label20 = nullptr;    // hit area of "Настройки"
-    CommandWidget* Label18 = nullptr;    // hit area of "О программе"
-    DayReportPanel* Frame4 = nullptr;    // the day report
+    DayReportPanel* Frame4 = nullptr;         // the day report
     std::array<CommandWidget*, 2> Label25{};  // tab hit areas: description, calendar
     std::array<QWidget*, 3> Picture4{};       // pages: description, calendar, about
     QFrame* Shape2 = nullptr;                 // frame of the pages
-    QTimer Timer1;                            // the clock tooltip, every second
     QTimer Timer2;                            // closes the splash once, after the first activation
     bool Timer2Done = false;                  // Timer2's tag "f"
 
@@ -183,7 +172,6 @@ class Form1 : public QWidget {
     // Sends the window to the notification area; empty while there is none.
     std::function<void()> ToTray;
 
-    void BuildTopBar();
     void BuildTabsAndPages();
     void BuildOptionsMenu();
     void PlaceWindow(int topTwips, int leftTwips);
@@ -200,7 +188,6 @@ class Form1 : public QWidget {
     void AttachShell();
 
     Selection* selection_ = nullptr;  // owned by the window
-    SelectionPickers* pickers_ = nullptr;
     ReportPage* reportPage_ = nullptr;
     DayReportController* report_ = nullptr;
     Navigation* navigation_ = nullptr;

@@ -1,15 +1,13 @@
 #include "core/Lunation.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "core/DateText.h"
 
 namespace noctiva::core {
 
 namespace {
-
-// 2π to eleven decimals, the value the illumination has always been computed with.
-constexpr double kTwoPi = 6.28318530718;
 
 // The lunation of an instant from the mean month, right or one too high as a
 // rule; the search below corrects it. Both roundings take halves to even.
@@ -55,7 +53,8 @@ float PhaseAngle(DateSerial ut) {
 float IlluminationOfAge(double ageDays) {
     // The illuminated fraction (1 - cos i) / 2 with the phase angle i taken as
     // the age's share of a mean synodic month, in percent.
-    return static_cast<float>((1 - std::cos(ageDays * kTwoPi / kSynodicMonth)) / 2 * 100);
+    return static_cast<float>((1 - std::cos(ageDays * 2 * std::numbers::pi / kSynodicMonth)) / 2 *
+                              100);
 }
 
 float Illumination(DateSerial ut) {
@@ -110,7 +109,7 @@ DateSerial NextFullMoon(DateSerial ut) {
     return NextEventIn(LunationOf(ut), 2, ut);
 }
 
-DateSerial PreviousFullMoon(DateSerial ut, const ZoneSource& zone) {
+DateSerial PreviousFullMoonLocal(DateSerial ut, const ZoneSource& zone) {
     return UTToLocal(PreviousEventIn(LunationOf(ut), 2, ut), zone);
 }
 

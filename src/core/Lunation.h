@@ -85,8 +85,8 @@ DateSerial PreviousEventIn(Lunation lunation, Quarter quarter, DateSerial ut);
 
 DateSerial PreviousNewMoon(DateSerial ut);
 DateSerial NextNewMoon(DateSerial ut);
-// The only event that comes back in local time.
-DateSerial PreviousFullMoon(DateSerial ut, const ZoneSource& zone = TheSystemZone());
+// The only event that comes back in local time, as its name says.
+DateSerial PreviousFullMoonLocal(DateSerial ut, const ZoneSource& zone = TheSystemZone());
 DateSerial NextFullMoon(DateSerial ut);
 
 // --- Phase of the calendar day ---------------------------------------------

@@ -1,15 +1,14 @@
 #include "core/Zodiac.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace noctiva::core {
 
 namespace {
 
-constexpr double kPi = 3.1415926535;  // the series' own value of pi, ten decimals
-
 double SinDeg(double a) {
-    return std::sin(a * kPi / 180);
+    return std::sin(a * std::numbers::pi / 180);
 }
 
 double Turns(double a) {

@@ -60,22 +60,22 @@ TEST(Lunation, EventsAroundTheFullMoonOfJune2009) {
         const std::string at = FormatDateTime(c.ut);
         // Event times are compared to within a second: some are quoted cut off.
         EXPECT_LT(std::abs(SecondsBetween(NextFullMoon(c.ut), c.nextFull)), 1.0) << at;
-        EXPECT_LT(std::abs(SecondsBetween(PreviousFullMoon(c.ut, kUtc), c.previousFull)), 1.0)
+        EXPECT_LT(std::abs(SecondsBetween(PreviousFullMoonLocal(c.ut, kUtc), c.previousFull)), 1.0)
             << at;
         EXPECT_LT(std::abs(SecondsBetween(PreviousNewMoon(c.ut), c.previousNew)), 1.0) << at;
         EXPECT_LT(std::abs(SecondsBetween(NextNewMoon(c.ut), c.nextNew)), 1.0) << at;
     }
 }
 
-TEST(Lunation, PreviousFullMoonAloneComesBackInLocalTime) {
+TEST(Lunation, PreviousFullMoonLocalAloneComesBackInLocalTime) {
     const FixedZone moscow = FixedZone::EastOfGreenwich(180);
     const DateSerial ut = At(2009, 6, 7, 19);
-    EXPECT_NEAR(SecondsBetween(PreviousFullMoon(ut, moscow), PreviousFullMoon(ut, kUtc)), 3 * 3600,
-                1e-3);
+    EXPECT_NEAR(SecondsBetween(PreviousFullMoonLocal(ut, moscow), PreviousFullMoonLocal(ut, kUtc)),
+                3 * 3600, 1e-3);
     // At the full moon itself the previous one is a lunation earlier, the next one a lunation
     // later.
     const DateSerial full = NextFullMoon(At(2009, 6, 7, 12));
-    EXPECT_LT(PreviousFullMoon(full, kUtc), full - 29);
+    EXPECT_LT(PreviousFullMoonLocal(full, kUtc), full - 29);
     EXPECT_GT(NextFullMoon(full), full + 29);
 }
 

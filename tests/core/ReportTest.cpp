@@ -64,7 +64,7 @@ TEST(DayReport, SharesItsSearchesWithoutChangingAValue) {
         ASSERT_EQ(r.phaseText, PhaseText(ut, kMoscow)) << at;
         ASSERT_EQ(r.prevNewMoon, UTToLocal(PreviousNewMoon(ut), kMoscow)) << at;
         ASSERT_EQ(r.nextNewMoon, UTToLocal(NextNewMoon(ut), kMoscow)) << at;
-        ASSERT_EQ(r.prevFullMoon, PreviousFullMoon(ut, kMoscow)) << at;
+        ASSERT_EQ(r.prevFullMoon, PreviousFullMoonLocal(ut, kMoscow)) << at;
         ASSERT_EQ(r.nextFullMoon, UTToLocal(NextFullMoon(ut), kMoscow)) << at;
         ASSERT_EQ(r.longitude, static_cast<float>(MoonLongitude(ut))) << at;
         ASSERT_EQ(r.sign, MoonSign(ut)) << at;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <numbers>
 
 #include <cmath>
 
@@ -36,8 +37,6 @@ constexpr double kWheelCentreX = 1360;
 constexpr double kWheelCentreY = 5430;
 constexpr double kWheelRadius = 800;
 constexpr int kMarkerTwips = 240;
-// The program's value of pi for the wheel.
-constexpr double kWheelPi = 3.14159;
 
 constexpr QColor kYellow{255, 255, 0};
 
@@ -213,7 +212,7 @@ void DayReportPanel::PlaceEclipticMarker(float longitude) {
     if (!std::isfinite(longitude)) {
         return;
     }
-    const double a = static_cast<double>(longitude) * kWheelPi / 180.0;
+    const double a = static_cast<double>(longitude) * std::numbers::pi / 180.0;
     const double centreX = kWheelRadius * std::sin(a) + kWheelCentreX;
     const double centreY = kWheelCentreY - kWheelRadius * std::cos(a);
     markerCentre_ =

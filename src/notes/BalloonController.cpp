@@ -103,6 +103,22 @@ QString HoverBalloonTitle(QDate date) {
     return longDate(date) + QStringLiteral(" - заметки");
 }
 
+QString BalloonStateText(BalloonState state) {
+    switch (state.kind) {
+        case BalloonState::Kind::Start:
+            return QStringLiteral("start");
+        case BalloonState::Kind::SelectionChanged:
+            return QStringLiteral("selection changed");
+        case BalloonState::Kind::NoteShowing:
+            return QStringLiteral("note showing");
+        case BalloonState::Kind::HeldBack:
+            return QStringLiteral("held back");
+        case BalloonState::Kind::Hovered:
+            return QStringLiteral("hovered %1").arg(state.cell);
+    }
+    return QString();
+}
+
 BalloonController::BalloonController(BalloonHost host, std::unique_ptr<BalloonView> view)
     : host_(std::move(host)), view_(std::move(view)) {
     view_->onClick = [this] { BalloonClicked(); };
@@ -111,7 +127,7 @@ BalloonController::BalloonController(BalloonHost host, std::unique_ptr<BalloonVi
 }
 
 void BalloonController::ShowZam(DateSerial dt) {
-    if (!host_.notesOptionOn() || state_ == kBalloonHeldBack) {
+    if (!host_.notesOptionOn() || state_.kind == BalloonState::Kind::HeldBack) {
         return;
     }
     const QString note = host_.readNote(dt);
@@ -121,7 +137,7 @@ void BalloonController::ShowZam(DateSerial dt) {
     }
     view_->Place(NoteBalloonPosition(host_.mainFrame(), host_.mainClient()));
     view_->Compose(NoteBalloonTitle(LocalDate(dt)), note);
-    state_ = kBalloonNoteShowing;
+    state_ = {BalloonState::Kind::NoteShowing};
     view_->Show();
     if (host_.inTray()) {
         host_.fromTray();
@@ -129,10 +145,10 @@ void BalloonController::ShowZam(DateSerial dt) {
 }
 
 void BalloonController::HoverCell(int i) {
-    if (state_ == kBalloonNoteShowing || i < 0 || i >= kCellCount) {
+    if (state_.kind == BalloonState::Kind::NoteShowing || i < 0 || i >= kCellCount) {
         return;
     }
-    state_ = static_cast<int16_t>(i);
+    state_ = {BalloonState::Kind::Hovered, i};
     if (!host_.cellMarked(i)) {
         hoverShown_ = false;
         view_->Close();
@@ -158,16 +174,16 @@ void BalloonController::NoBalon() {
 }
 
 void BalloonController::SelectionChanged() {
-    state_ = kBalloonSelectionChanged;
+    state_ = {BalloonState::Kind::SelectionChanged};
 }
 
 void BalloonController::CategoryChanged() {
     view_->Close();
-    state_ = kBalloonHeldBack;
+    state_ = {BalloonState::Kind::HeldBack};
 }
 
 void BalloonController::BalloonClicked() {
-    state_ = kBalloonSelectionChanged;
+    state_ = {BalloonState::Kind::SelectionChanged};
     view_->Close();
 }
 

@@ -20,11 +20,23 @@ namespace noctiva::notes {
 
 using core::DateSerial;
 
-// Values of the balloon state besides the cell indices 0..41.
-inline constexpr int16_t kBalloonSelectionChanged = 200;  // also: closed by a click
-inline constexpr int16_t kBalloonNoteShowing = 300;       // hover is blocked
-inline constexpr int16_t kBalloonHeldBack = 400;          // note balloons held back
 inline constexpr int kCellCount = 42;
+
+// What last happened to the balloon, as far as the next request cares.
+struct BalloonState {
+    enum class Kind {
+        Start,             // nothing yet
+        SelectionChanged,  // the selected day changed, or a click closed the balloon
+        NoteShowing,       // the selected date's note shows: hovering a cell shows nothing
+        HeldBack,          // a new category: no note balloon until the hold is released
+        Hovered,           // the pointer moved over day cell `cell`
+    };
+    Kind kind = Kind::Start;
+    int cell = -1;  // 0..41 when Hovered
+    bool operator==(const BalloonState&) const = default;
+};
+// "start", "selection changed", "note showing", "held back", "hovered 5".
+QString BalloonStateText(BalloonState state);
 
 // What the controller needs from the main window. Every member must be set.
 struct BalloonHost {
@@ -112,13 +124,13 @@ class BalloonController {
     // Brings an open balloon above the main window again (the main window is
     // shown after the start-up balloon came up).
     void KeepOnTop();
-    int16_t BalloonState() const { return state_; }
+    BalloonState state() const { return state_; }
     bool HoverBalloonShown() const { return hoverShown_; }
 
   private:
     BalloonHost host_;
     std::unique_ptr<BalloonView> view_;
-    int16_t state_ = 0;
+    BalloonState state_;
     bool hoverShown_ = false;
 };
 

@@ -94,7 +94,7 @@ class DescriptionsWiringTest : public QObject {
         QCOMPARE(h.form->report().completedReports(), reports);
         QCOMPARE(h.form->reportPage().compositions(), composed + 1);
         QVERIFY(h.Shown().contains(QStringLiteral("01.03.2010 12:00:00 - Здоровье")));
-        QCOMPARE(h.form->balloon().BalloonState(), notes::kBalloonHeldBack);
+        QCOMPARE(notes::BalloonStateText(h.form->balloon().state()), QStringLiteral("held back"));
         // The arrows wrap (the shipped packages beside the program are listed too).
         const int last = h.form->description().categoryList()->count() - 1;
         h.form->description().categoryList()->setCurrentIndex(0);

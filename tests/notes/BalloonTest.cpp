@@ -299,7 +299,7 @@ class BalloonTest : public QObject {
             }
             QVERIFY(!shownWithDialog);
             // Closed as other commands close it: the state stays.
-            QCOMPARE(controller.BalloonState(), 6);
+            QCOMPARE(BalloonStateText(controller.state()), QStringLiteral("hovered 6"));
         }
     }
 
@@ -332,7 +332,7 @@ class BalloonTest : public QObject {
         QCOMPARE(balon->picture().title, QStringLiteral("Заметки на 9 декабря 2009"));
         QPointer<Balon> watched = balon;
         QTest::mouseClick(balon, Qt::LeftButton, {}, QPoint(100, kTopHeight + 3));
-        QCOMPARE(controller.BalloonState(), kBalloonSelectionChanged);
+        QCOMPARE(BalloonStateText(controller.state()), QStringLiteral("selection changed"));
         QVERIFY(!controller.BalloonVisible());
         QTRY_VERIFY(watched.isNull());
     }

@@ -116,64 +116,79 @@ class ControllerTest : public QObject {
     // Every transition of the balloon state, and what is then on the screen.
     void transitions_data() {
         QTest::addColumn<QString>("script");
-        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("visible");
         QTest::addColumn<bool>("hoverShown");
         QTest::addColumn<QString>("showing");  // the note on the balloon, "" when hidden
 
         const QString nine = QStringLiteral("заметка девятого");
         const QString five = QStringLiteral("пятая клетка");
-        QTest::newRow("start") << "" << 0 << false << false << "";
-        QTest::newRow("note shown") << "select zam" << 300 << true << false << nine;
+        QTest::newRow("start") << ""
+                               << "start" << false << false << "";
+        QTest::newRow("note shown") << "select zam"
+                                    << "note showing" << true << false << nine;
         QTest::newRow("no note: nothing shown, state kept")
-            << "select zam-empty" << 200 << false << false << "";
+            << "select zam-empty"
+            << "selection changed" << false << false << "";
         QTest::newRow("no note closes the note balloon")
-            << "select zam select zam-empty" << 200 << false << false << "";
-        QTest::newRow("note showing blocks hover")
-            << "select zam hover:5" << 300 << true << false << nine;
-        QTest::newRow("click closes, hover works again")
-            << "select zam click hover:5" << 5 << true << true << five;
+            << "select zam select zam-empty"
+            << "selection changed" << false << false << "";
+        QTest::newRow("note showing blocks hover") << "select zam hover:5"
+                                                   << "note showing" << true << false << nine;
+        QTest::newRow("click closes, hover works again") << "select zam click hover:5"
+                                                         << "hovered 5" << true << true << five;
         QTest::newRow("escape closes, state kept: hover stays blocked")
-            << "select zam escape hover:5" << 300 << false << false << "";
+            << "select zam escape hover:5"
+            << "note showing" << false << false << "";
         QTest::newRow("after escape a new selection unblocks hover")
-            << "select zam escape select hover:5" << 5 << true << true << five;
-        QTest::newRow("category holds note balloons back")
-            << "select zam category zam" << 400 << false << false << "";
+            << "select zam escape select hover:5"
+            << "hovered 5" << true << true << five;
+        QTest::newRow("category holds note balloons back") << "select zam category zam"
+                                                           << "held back" << false << false << "";
         QTest::newRow("selection change releases the hold")
-            << "category zam select zam" << 300 << true << false << nine;
-        QTest::newRow("hover releases the hold")
-            << "category hover:7 zam" << 300 << true << false << nine;
+            << "category zam select zam"
+            << "note showing" << true << false << nine;
+        QTest::newRow("hover releases the hold") << "category hover:7 zam"
+                                                 << "note showing" << true << false << nine;
         QTest::newRow("click on a hover balloon releases the hold")
-            << "category hover:5 click zam" << 300 << true << true << nine;
-        QTest::newRow("hover over a marked cell") << "select hover:5" << 5 << true << true << five;
-        QTest::newRow("hover over an unmarked cell closes")
-            << "select hover:5 hover:7" << 7 << false << false << "";
-        QTest::newRow("marked to marked keeps the text")
-            << "select hover:5 hover:6" << 6 << true << true << five;
+            << "category hover:5 click zam"
+            << "note showing" << true << true << nine;
+        QTest::newRow("hover over a marked cell") << "select hover:5"
+                                                  << "hovered 5" << true << true << five;
+        QTest::newRow("hover over an unmarked cell closes") << "select hover:5 hover:7"
+                                                            << "hovered 7" << false << false << "";
+        QTest::newRow("marked to marked keeps the text") << "select hover:5 hover:6"
+                                                         << "hovered 6" << true << true << five;
         QTest::newRow("via an unmarked cell the next marked shows its own")
-            << "select hover:5 hover:7 hover:6" << 6 << true << true
-            << QStringLiteral("шестая клетка");
+            << "select hover:5 hover:7 hover:6"
+            << "hovered 6" << true << true << QStringLiteral("шестая клетка");
         QTest::newRow("closed hover balloon comes back only after an unmarked cell")
-            << "select hover:5 click hover:6" << 6 << false << true << "";
+            << "select hover:5 click hover:6"
+            << "hovered 6" << false << true << "";
         QTest::newRow("... and then after an unmarked cell")
-            << "select hover:5 click hover:6 hover:7 hover:20" << 20 << true << true
-            << QStringLiteral("двадцатая клетка");
+            << "select hover:5 click hover:6 hover:7 hover:20"
+            << "hovered 20" << true << true << QStringLiteral("двадцатая клетка");
         QTest::newRow("escape on a hover balloon keeps the state")
-            << "select hover:5 escape" << 5 << false << true << "";
-        QTest::newRow("nobalon closes, state kept")
-            << "select zam nobalon" << 300 << false << false << "";
+            << "select hover:5 escape"
+            << "hovered 5" << false << true << "";
+        QTest::newRow("nobalon closes, state kept") << "select zam nobalon"
+                                                    << "note showing" << false << false << "";
         QTest::newRow("a dialog closes the hover balloon, state kept")
-            << "select hover:5 dialog" << 5 << false << true << "";
+            << "select hover:5 dialog"
+            << "hovered 5" << false << true << "";
         QTest::newRow("a dialog closes the note balloon, state kept")
-            << "select zam dialog hover:5" << 300 << false << false << "";
+            << "select zam dialog hover:5"
+            << "note showing" << false << false << "";
         QTest::newRow("a note replaces the hover balloon")
-            << "select hover:5 zam" << 300 << true << true << nine;
+            << "select hover:5 zam"
+            << "note showing" << true << true << nine;
         QTest::newRow("cell index out of range is ignored")
-            << "select hover:42 hover:-1" << 200 << false << false << "";
+            << "select hover:42 hover:-1"
+            << "selection changed" << false << false << "";
     }
     void transitions() {
         QFETCH(QString, script);
-        QFETCH(int, state);
+        QFETCH(QString, state);
         QFETCH(bool, visible);
         QFETCH(bool, hoverShown);
         QFETCH(QString, showing);
@@ -181,7 +196,7 @@ class ControllerTest : public QObject {
         for (const QString& s : script.split(u' ', Qt::SkipEmptyParts)) {
             w.step(s);
         }
-        QCOMPARE(w.controller->BalloonState(), state);
+        QCOMPARE(BalloonStateText(w.controller->state()), state);
         QCOMPARE(w.controller->BalloonVisible(), visible);
         QCOMPARE(w.controller->HoverBalloonShown(), hoverShown);
         QCOMPARE(w.view->visible ? w.view->note : QString(), showing);
@@ -220,7 +235,7 @@ class ControllerTest : public QObject {
         w.step(QStringLiteral("select"));
         w.step(QStringLiteral("zam"));
         QCOMPARE(w.view->composes, 0);
-        QCOMPARE(w.controller->BalloonState(), 200);
+        QCOMPARE(BalloonStateText(w.controller->state()), QStringLiteral("selection changed"));
         w.step(QStringLiteral("hover:5"));
         QVERIFY(w.controller->BalloonVisible());
     }

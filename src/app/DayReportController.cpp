@@ -57,8 +57,9 @@ void DayReportController::calculate() {
         sign->setToolTip(signTip);
     }
     panel.SetSignGlyph(r.sign);
-    panel.SetEvents(DateTimeText(r.prevNewMoon), DateTimeText(r.nextNewMoon),
-                    DateTimeText(r.prevFullMoon), DateTimeText(r.nextFullMoon));
+    panel.SetEvents({DateTimeText(r.prevNewMoon), DateTimeText(r.nextNewMoon),
+                     DateTimeText(r.prevFullMoon), DateTimeText(r.nextFullMoon)},
+                    {r.prevNewMoon, r.nextNewMoon, r.prevFullMoon, r.nextFullMoon});
     panel.SetPhaseText(QString::fromStdString(r.phaseText));
     panel.SetRising(r.vn);
     panel.SetQuality(QString::fromStdString(r.qualityText));

@@ -90,8 +90,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     // The window's own surface below would hide the frame again.
     QObject::connect(topBar, &TopBar::commandHovered, this,
                      [this](QWidget* command) { hoverFrames_->ShowCur(command, 0); });
-    QObject::connect(Frame4, &DayReportPanel::eventClicked, navigation_,
-                     [this](const QString& caption) { navigation_->GotoDateText(DtCor(caption)); });
+    QObject::connect(Frame4, &DayReportPanel::eventClicked, navigation_, &Navigation::GotoDate);
     QObject::connect(pages_, &PageSwitch::calendarShown, calendar_, &CalendarPage::ShowCalen);
     AttachNotes();
 

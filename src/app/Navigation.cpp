@@ -82,10 +82,4 @@ void Navigation::GotoDate(core::DateSerial wd) {
     selection_.Select(wd);
 }
 
-void Navigation::GotoDateText(const QString& text) {
-    if (const auto d = ParseDateTimeText(text)) {
-        GotoDate(*d);
-    }
-}
-
 }  // namespace noctiva::app

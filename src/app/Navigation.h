@@ -39,7 +39,6 @@ class Navigation : public QObject {
     // over the tray icon).
     void Present();
     void GotoDate(core::DateSerial wd);
-    void GotoDateText(const QString& text);
 
   signals:
     // A command that closes the note balloon first ("Сейчас").

@@ -201,8 +201,9 @@ class MainWindowTest : public QObject {
 
     void eventLabelsGoToTheirInstant() {
         Harness h;
+        h.form->show();
         const QString next = h.Panel().eventText(3);
-        emit h.form->report().panel().eventClicked(next);
+        QTest::mouseClick(h.Panel().eventLabel(3), Qt::LeftButton);
         QCOMPARE(Text(h.Selected()), next);
     }
 

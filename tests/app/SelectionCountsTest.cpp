@@ -83,7 +83,7 @@ class SelectionCountsTest : public QObject {
         const auto none = [](Harness&) {};
         const std::vector<Command> commands = {
             {"an event label: another month, year and time", none,
-             [](Harness& h) { emit h.Panel().eventClicked(QStringLiteral("07.06.2012 22:00:00")); },
+             [](Harness& h) { emit h.Panel().eventClicked(At(2012, 6, 7, 22)); },
              "07.06.2012 22:00:00", 1, 1, 1, 1},
             {"the next-day arrow", none, [](Harness& h) { h.Click("Image21"); },
              "10.12.2009 18:30:15", 1, 0, 1, 1},

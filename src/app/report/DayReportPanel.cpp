@@ -21,6 +21,9 @@ using platform::TwipsToPixelsRounded;
 
 namespace {
 
+// The property of an event label that holds its instant.
+constexpr const char* kInstantProperty = "noctivaInstant";
+
 // Picture2 inside the panel and its size.
 constexpr QPoint kPicture2Pos{TwipsToPixelsRounded(90), TwipsToPixelsRounded(90)};
 constexpr int kPicture2Width = TwipsToPixelsRounded(2700);
@@ -247,12 +250,22 @@ void DayReportPanel::SetSignGlyph(int sign) {
     glyph_->setText(platform::SignGlyph(sign));
 }
 
+void DayReportPanel::SetEvents(const std::array<QString, 4>& texts,
+                               const std::array<double, 4>& instants) {
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        events_[i]->setText(texts[i]);
+        events_[i]->setProperty(kInstantProperty,
+                                texts[i].isEmpty() ? QVariant() : QVariant(instants[i]));
+    }
+}
+
 void DayReportPanel::SetEvents(const QString& prevNew, const QString& nextNew,
                                const QString& prevFull, const QString& nextFull) {
-    events_[0]->setText(prevNew);
-    events_[1]->setText(nextNew);
-    events_[2]->setText(prevFull);
-    events_[3]->setText(nextFull);
+    const std::array<QString, 4> texts = {prevNew, nextNew, prevFull, nextFull};
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        events_[i]->setText(texts[i]);
+        events_[i]->setProperty(kInstantProperty, QVariant());
+    }
 }
 
 void DayReportPanel::SetPhaseText(const QString& text) {
@@ -346,8 +359,9 @@ bool DayReportPanel::eventFilter(QObject* watched, QEvent* event) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             // A click: the left button released over the label that has a date.
             if (mouse->button() == Qt::LeftButton &&
-                label->rect().contains(mouse->position().toPoint()) && !label->text().isEmpty()) {
-                emit eventClicked(label->text());
+                label->rect().contains(mouse->position().toPoint()) &&
+                label->property(kInstantProperty).isValid()) {
+                emit eventClicked(label->property(kInstantProperty).toDouble());
             }
             break;
         }

@@ -65,6 +65,9 @@ class DayReportPanel : public QFrame {
     // The glyph of sign 1..12; an empty caption for any other value.
     void SetSignGlyph(int sign);
     // Local date-time texts of the previous and next new and full moons.
+    // Each label carries its instant (a local serial); a click hands it over.
+    void SetEvents(const std::array<QString, 4>& texts, const std::array<double, 4>& instants);
+    // Texts alone: a click on them does nothing.
     void SetEvents(const QString& prevNew, const QString& nextNew, const QString& prevFull,
                    const QString& nextFull);
     // The phase text; its lines may be joined by CR LF.
@@ -102,7 +105,7 @@ class DayReportPanel : public QFrame {
 
   signals:
     // A click on one of the four event labels, with its caption.
-    void eventClicked(const QString& caption);
+    void eventClicked(double instant);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -256,17 +256,18 @@ void DayReportPanelTest::phaseTextLinesAndClicks() {
     QVERIFY(phase->height() >= phase->fontMetrics().height());
     QVERIFY(phase->height() < twoLines);
 
-    // A click on an event label hands its caption over; an empty label or
+    // A click on an event label hands its instant over; an empty label or
     // another button does nothing.
     QSignalSpy clicked(&panel, &DayReportPanel::eventClicked);
-    panel.SetEvents("01.06.2009 01:02:03", "", "07.06.2009 22:12:54", "07.07.2009 13:21:40");
+    panel.SetEvents({"01.06.2009 01:02:03", "", "07.06.2009 22:12:54", "07.07.2009 13:21:40"},
+                    {39965.04, 39986.94, 39971.92, 40001.56});
     QTest::mouseClick(panel.eventLabel(3), Qt::LeftButton);
     QTest::mouseClick(panel.eventLabel(1), Qt::LeftButton);
     QTest::mouseClick(panel.eventLabel(0), Qt::RightButton);
     QTest::mouseClick(panel.eventLabel(2), Qt::LeftButton);
     QCOMPARE(clicked.count(), 2);
-    QCOMPARE(clicked.at(0).at(0).toString(), QStringLiteral("07.07.2009 13:21:40"));
-    QCOMPARE(clicked.at(1).at(0).toString(), QStringLiteral("07.06.2009 22:12:54"));
+    QCOMPARE(clicked.at(0).at(0).toDouble(), 40001.56);
+    QCOMPARE(clicked.at(1).at(0).toDouble(), 39971.92);
 }
 
 // The widest texts a report writes: every caption lies within its label and

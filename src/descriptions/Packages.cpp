@@ -2,6 +2,8 @@
 
 #include "descriptions/PackageReader.h"
 
+#include "core/ZoneCheck.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -128,16 +130,33 @@ ComposedPage ComposeFromPackage(const std::string& packagePath, std::u32string_v
     ComposedPage result;
     result.pageNames = pageNames;
     std::array<std::string, 5> pages;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        std::string error;
-        if (auto bytes = ExtractFile(packagePath, pageNames[i], error)) {
-            pages[i] = std::move(*bytes);
-        } else {
-            result.warnings.push_back(PageWarning(packagePath, pageNames[i], error));
+    // The package is opened once for the five pages.
+    if (const auto archive = PackageArchive::Open(packagePath, result.packageError)) {
+        for (size_t i = 0; i < pages.size(); ++i) {
+            std::string error;
+            if (auto bytes = archive->Read(pageNames[i], error)) {
+                pages[i] = std::move(*bytes);
+            } else {
+                result.warnings.push_back(PageWarning(packagePath, pageNames[i], error));
+            }
+        }
+    } else {
+        result.warnings.push_back(PackageWarning(packagePath, result.packageError));
+    }
+    std::array<std::string, 5> leftOut;
+    result.bytes = ComposePage(HeaderDateText(local), category, pages, pageNames, size, leftOut);
+    for (size_t i = 0; i < leftOut.size(); ++i) {
+        if (!leftOut[i].empty()) {
+            result.warnings.push_back(LeftOutWarning(packagePath, pageNames[i], leftOut[i]));
         }
     }
-    result.bytes = ComposePage(HeaderDateText(local), category, pages, size);
     return result;
+}
+
+std::string LeftOutWarning(const std::string& package, const std::string& member,
+                           const std::string& reason) {
+    return core::EscapeControls("the page " + member + " of the package " + package +
+                                " is left out: " + reason);
 }
 
 }  // namespace noctiva::descriptions

@@ -43,14 +43,21 @@ std::string FindAboutTemplate(const std::vector<std::string>& folders);
 struct ComposedPage {
     std::string bytes;                     // windows-1251, CR LF
     std::array<std::string, 5> pageNames;  // "md_05.htm", "z_12.htm", ...
-    std::vector<std::string> warnings;     // one line per page that could not be read
+    std::vector<std::string> warnings;     // one line per page not shown, or one for the package
+    std::string packageError;              // why the package could not be opened, "" when it was
 };
 
 // The description page of a local instant from a package: the five pages
-// (pageNames, as the day report gives them) read from the package, a page
-// that cannot be read left empty with a warning.
+// (pageNames, as the day report gives them) read from the package, opened
+// once. A page that cannot be read is left empty, and one past the page
+// limits is left out (ComposePage), each with a warning; a package that cannot
+// be opened at all gives five empty pages and one warning.
 ComposedPage ComposeFromPackage(const std::string& packagePath, std::u32string_view category,
                                 core::DateSerial local, const std::array<std::string, 5>& pageNames,
                                 FontSizeChoice size);
+
+// The warning line for a page left out by the page limits (escaped).
+std::string LeftOutWarning(const std::string& package, const std::string& member,
+                           const std::string& reason);
 
 }  // namespace noctiva::descriptions

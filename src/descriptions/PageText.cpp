@@ -8,6 +8,7 @@
 
 #include "core/DateText.h"
 #include "core/Zodiac.h"
+#include "descriptions/PageGuard.h"
 
 namespace noctiva::descriptions {
 
@@ -64,12 +65,23 @@ namespace {
 
 // Replaces every `pattern` by `replacement`, searching on after the text
 // just written (a replacement that holds the pattern is not rewritten again).
+// Built into a new string, so that a page full of matches costs its length,
+// not its length times the number of matches.
 void ReplaceEach(std::string& text, std::string_view pattern, const std::string& replacement) {
-    size_t from = 0;
-    while ((from = text.find(pattern, from)) != std::string::npos) {
-        text.replace(from, pattern.size(), replacement);
-        from += replacement.size();
+    size_t at = text.find(pattern);
+    if (at == std::string::npos) {
+        return;
     }
+    std::string out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (; at != std::string::npos; at = text.find(pattern, from)) {
+        out.append(text, from, at - from);
+        out += replacement;
+        from = at + pattern.size();
+    }
+    out.append(text, from, std::string::npos);
+    text = std::move(out);
 }
 
 }  // namespace
@@ -151,7 +163,9 @@ std::string HeaderDateText(core::DateSerial local) {
 }
 
 std::string ComposePage(const std::string& dateText, std::u32string_view category,
-                        const std::array<std::string, 5>& pages, FontSizeChoice size) {
+                        const std::array<std::string, 5>& pages,
+                        const std::array<std::string, 5>& pageNames, FontSizeChoice size,
+                        std::array<std::string, 5>& leftOut) {
     std::string out;
     out += kHeaderTemplate;
     out += dateText;
@@ -159,11 +173,28 @@ std::string ComposePage(const std::string& dateText, std::u32string_view categor
     out += RusToUni(category);
     out += kSeparatorTemplate;
     out += "\r\n";
-    for (const std::string& page : pages) {
-        out += FntSize(page, size.FontPt, size.HtmlFontSize);
+    PageMeter meter;
+    // The header is the program's own; the meter counts it, and it fits.
+    [[maybe_unused]] const auto header = meter.Add(out);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        leftOut[i].clear();
+        const std::string page =
+            WithoutReferences(FntSize(pages[i], size.FontPt, size.HtmlFontSize));
+        if (auto over = meter.Add(page)) {
+            leftOut[i] = std::move(*over);
+            out += LeftOutLine(pageNames[i]);
+        } else {
+            out += page;
+        }
         out += "\r\n";
     }
     return out;
+}
+
+std::string AboutPageText(std::string text, std::string_view version) {
+    std::string page = WithoutReferences(PatchVersion(std::move(text), version));
+    PageMeter meter;
+    return meter.Add(page) ? LeftOutLine("aboutpage.html") : page;
 }
 
 std::string VersionText(int major, int minor, int revision) {

@@ -50,15 +50,24 @@ std::string HeaderDateText(core::DateSerial local);
 
 // The whole composed page: the header, the date text, " - ", the category,
 // the separator, CR LF, then each of the five pages after FntSize followed by
-// CR LF (an empty page leaves a bare CR LF).
+// CR LF (an empty page leaves a bare CR LF). Each page loses its references to
+// anything outside it (WithoutReferences); a page that would take the composed
+// page past kPageLimits is left out, a Russian line naming it (pageNames[i])
+// in its place, and leftOut[i] says why in plain English ("" for a page shown).
 std::string ComposePage(const std::string& dateText, std::u32string_view category,
-                        const std::array<std::string, 5>& pages, FontSizeChoice size);
+                        const std::array<std::string, 5>& pages,
+                        const std::array<std::string, 5>& pageNames, FontSizeChoice size,
+                        std::array<std::string, 5>& leftOut);
 
 // "1.4.54": major, minor and the revision as two digits.
 std::string VersionText(int major, int minor, int revision);
 // The about template with its first "X.X.XX" overwritten by the version text:
 // at most six characters, the text's length unchanged; later ones stay.
 std::string PatchVersion(std::string text, std::string_view version);
+// The about page as the view gets it: the template after PatchVersion, without
+// references to anything outside it, or a Russian line in its place when it is
+// past kPageLimits.
+std::string AboutPageText(std::string text, std::string_view version);
 
 // windows-1251 bytes as UTF-8 (the system's iconv); a byte that code page does
 // not define gives U+FFFD.

@@ -27,6 +27,48 @@ std::set<std::string> Listing(const std::filesystem::path& dir) {
     return names;
 }
 
+// The archive with the end of central directory record's field at `offset`
+// (`width` bytes; 8 and 10 the member counts) set to `value`.
+std::string PatchEnd(std::string zip, size_t offset, size_t width, uint32_t value) {
+    const size_t end = zip.rfind("PK\x05\x06");
+    for (size_t i = 0; i < width; ++i) {
+        zip[end + offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        if (offset == 8) {
+            zip[end + 10 + i] = zip[end + 8 + i];  // both counts
+        }
+    }
+    return zip;
+}
+
+// The archive with a zip64 end record and locator before its end record, the
+// zip64 record listing `entries` members and the end record deferring to it.
+std::string WithZip64End(const std::string& zip, uint64_t entries) {
+    const size_t end = zip.rfind("PK\x05\x06");
+    const auto little = [](uint64_t v, size_t width) {
+        std::string b;
+        for (size_t i = 0; i < width; ++i) {
+            b += static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
+        return b;
+    };
+    const auto field = [&zip, end](size_t at) {
+        uint64_t v = 0;
+        for (size_t i = 4; i > 0; --i) {
+            v = (v << 8) | static_cast<unsigned char>(zip[end + at + i - 1]);
+        }
+        return v;
+    };
+    const uint64_t cdSize = field(12);
+    const uint64_t cdOffset = field(16);
+    const std::string record = "PK\x06\x06" + little(44, 8) + little(45, 2) + little(45, 2) +
+                               little(0, 4) + little(0, 4) + little(entries, 8) +
+                               little(entries, 8) + little(cdSize, 8) + little(cdOffset, 8);
+    const std::string locator = "PK\x06\x07" + little(0, 4) + little(end, 8) + little(1, 4);
+    std::string tail = zip.substr(end);
+    tail.replace(8, 4, "\xff\xff\xff\xff");  // both counts: see the zip64 record
+    return zip.substr(0, end) + record + locator + tail;
+}
+
 TEST(PackageReader, ReadsTheNamedMemberIntoMemory) {
     TempFolder dir;
     const std::string page(3000, '\xe0');
@@ -38,9 +80,21 @@ TEST(PackageReader, ReadsTheNamedMemberIntoMemory) {
         EXPECT_EQ(ExtractFromMemory(zip, "md_01.htm", error), "one") << error;
         EXPECT_EQ(ExtractFile(dir.file("p.mpk"), "e.htm", error), "") << error;
     }
+    // One opening, any number of pages.
+    const std::string zip = MakeZip(dir.file("p.mpk"), {{"md_01.htm", "one"}, {"z_02.htm", "two"}});
+    std::string error;
+    for (const auto& archive :
+         {PackageArchive::Open(dir.file("p.mpk"), error), PackageArchive::OpenMemory(zip, error)}) {
+        ASSERT_TRUE(archive) << error;
+        EXPECT_EQ(archive->Read("z_02.htm", error), "two");
+        EXPECT_EQ(archive->Read("md_01.htm", error), "one");
+        EXPECT_FALSE(archive->Read("q_01.htm", error));
+        EXPECT_EQ(archive->Read("z_02.htm", error), "two");
+    }
+    // A zip64 end record that tells the truth is read like any other.
+    EXPECT_EQ(ExtractFromMemory(WithZip64End(zip, 2), "z_02.htm", error), "two") << error;
     // Exactly the largest page there may be.
     MakeZip(dir.file("big.mpk"), {{"md_01.htm", std::string(kMaxPageBytes, 'a')}});
-    std::string error;
     const auto big = ExtractFile(dir.file("big.mpk"), "md_01.htm", error);
     ASSERT_TRUE(big) << error;
     EXPECT_EQ(big->size(), kMaxPageBytes);
@@ -77,6 +131,11 @@ TEST(PackageReader, BrokenPackagesGiveNoPageAndWriteNothing) {
          "md_05.htm"},
         {"only an absolute entry", MakeZip(dir.file("t2.zip"), {{"/tmp/md_05.htm", "x"}}),
          "md_05.htm"},
+        {"end record lists 60,000 members", PatchEnd(good, 8, 2, 60000), "md_05.htm"},
+        {"zip64 record lists 200,000 members", WithZip64End(good, 200'000), "md_05.htm"},
+        {"central directory larger than the file", PatchEnd(good, 12, 4, 0x7FFFFFFF), "md_05.htm"},
+        {"central directory beyond the end of the file", PatchEnd(good, 16, 4, 0x7FFFFFF0),
+         "md_05.htm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,6 +151,24 @@ TEST(PackageReader, BrokenPackagesGiveNoPageAndWriteNothing) {
         EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "md_05.htm"));
         EXPECT_FALSE(std::filesystem::exists("/tmp/md_05.htm"));
     }
+}
+
+// A package of more members than any has is refused before its directory is
+// read, with the reason.
+TEST(PackageReader, PackageOfTooManyMembers) {
+    TempFolder dir;
+    std::vector<Entry> entries;
+    for (uint64_t i = 0; i <= kMaxPackageMembers; ++i) {
+        entries.push_back({"x" + std::to_string(i) + ".htm", ""});
+    }
+    entries.back().name = "md_01.htm";
+    MakeZip(dir.file("many.mpk"), entries, true);
+    std::string error;
+    EXPECT_FALSE(PackageArchive::Open(dir.file("many.mpk"), error));
+    EXPECT_EQ(error, "the package lists 10001 members, more than 10000");
+    EXPECT_EQ(PackageWarning("/x/many.mpk", error),
+              "cannot read the package /x/many.mpk: the package lists 10001 members, more than "
+              "10000");
 }
 
 TEST(PackageReader, NoPackageFileOrNotARegularFile) {

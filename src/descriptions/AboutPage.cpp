@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPushButton>
 
+#include "descriptions/Limits.h"
 #include "descriptions/OfflineBrowser.h"
 #include "descriptions/PageFile.h"
 #include "descriptions/PageText.h"
@@ -24,13 +25,16 @@ void AboutPage::ShowAbout(const QString& pagePath) {
     std::string text;
     QFile file(templatePath_);
     if (!templatePath_.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        text = file.readAll().toStdString();
+        // No more than a page may hold: a larger template is refused anyway.
+        text = file.read(static_cast<qint64>(kPageLimits.bytes) + 1).toStdString();
     } else {
         // No template beside the program: the name and version at least.
         text = "<p align=\"center\"><b>Noctiva X.X.XX</b></p>";
     }
+    // The template may lie in the user's own data folder, beside packages:
+    // it is guarded like them.
     const QByteArray bytes =
-        QByteArray::fromStdString(PatchVersion(std::move(text), version_.toStdString()));
+        QByteArray::fromStdString(AboutPageText(std::move(text), version_.toStdString()));
     WritePageFile(pagePath, bytes);
     WebBrowser2->setHtml(DecodeCp1251(bytes));
 }

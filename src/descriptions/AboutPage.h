@@ -19,7 +19,8 @@ class AboutPage : public QWidget {
     AboutPage(QWidget* page, QString templatePath, QString version);
 
     // Reads the template, puts the version in place of its first "X.X.XX",
-    // writes the result to pagePath and shows it. The caller switches to the
+    // guards it as a package page (AboutPageText), writes the result to
+    // pagePath and shows it. The caller switches to the
     // about page.
     void ShowAbout(const QString& pagePath);
 

@@ -1,10 +1,41 @@
 #include "descriptions/OfflineBrowser.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QTextObjectInterface>
 #include <QUrl>
 
 namespace noctiva::descriptions {
 
+namespace {
+
+// Lays out an image as nothing: no size, no drawing, no look-up of its name.
+class NoImage : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+  public:
+    using QObject::QObject;
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return {0, 0}; }
+    void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
+};
+
+}  // namespace
+
+OfflineDocument::OfflineDocument(QObject* parent) : QTextDocument(parent) {
+    documentLayout()->registerHandler(QTextFormat::ImageObject, new NoImage(this));
+}
+
+QVariant OfflineDocument::loadResource(int type, const QUrl&) {
+    if (type == QTextDocument::ImageResource) {
+        QImage pixel(1, 1, QImage::Format_ARGB32);
+        pixel.fill(Qt::transparent);
+        return pixel;
+    }
+    return QString();
+}
+
 OfflineBrowser::OfflineBrowser(QWidget* parent) : QTextBrowser(parent) {
+    setDocument(new OfflineDocument(this));
     setOpenLinks(false);
     setOpenExternalLinks(false);
     QObject::connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
@@ -25,3 +56,5 @@ void OfflineBrowser::focusInEvent(QFocusEvent* event) {
 }
 
 }  // namespace noctiva::descriptions
+
+#include "OfflineBrowser.moc"

@@ -4,8 +4,24 @@
 // an anchor within the page it shows.
 
 #include <QTextBrowser>
+#include <QTextDocument>
 
 namespace noctiva::descriptions {
+
+// The document of a view. The pages it gets have lost their references
+// already (WithoutReferences); this is the second guard. The document would
+// otherwise open, by itself, any file an image, style sheet or background
+// names whenever its view answers nothing: here every resource is answered
+// at once, an image with one transparent pixel and anything else with empty
+// text, and images are laid out by a handler that draws nothing and looks
+// nothing up.
+class OfflineDocument : public QTextDocument {
+  public:
+    explicit OfflineDocument(QObject* parent = nullptr);
+
+  protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+};
 
 class OfflineBrowser : public QTextBrowser {
     Q_OBJECT

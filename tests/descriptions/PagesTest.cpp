@@ -2,6 +2,9 @@
 // and its arrows, the composed page in the view and in its file, the about
 // page, the offline views.
 
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -11,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 #include "ZipFixtures.h"
 #include "core/Report.h"
@@ -23,6 +27,52 @@
 namespace noctiva::descriptions {
 
 using testing::MakeZip;
+
+// A file and a FIFO that no view may open; inotify counts the openings.
+class Canary {
+  public:
+    explicit Canary(const QTemporaryDir& dir)
+        : path_(dir.filePath(QStringLiteral("canary"))),
+          fifo_(dir.filePath(QStringLiteral("canary.fifo"))) {
+        testing::WriteBytes(path_.toStdString(), "<p>canary</p>");
+        ::unlink(QFile::encodeName(fifo_).constData());
+        ::mkfifo(QFile::encodeName(fifo_).constData(), 0600);
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        for (const QString& p : {path_, fifo_}) {
+            ::inotify_add_watch(fd_, QFile::encodeName(p).constData(), IN_OPEN | IN_ACCESS);
+        }
+    }
+    ~Canary() { ::close(fd_); }
+    Canary(const Canary&) = delete;
+    Canary& operator=(const Canary&) = delete;
+
+    QString path() const { return path_; }
+    QString fifo() const { return fifo_; }
+    // The canary relative to the working folder ("../../tmp/.../canary").
+    QString relativePath() const { return QDir::current().relativeFilePath(path_); }
+    // The openings and reads since the last call; -1 when inotify is not there.
+    int opens() const {
+        if (fd_ < 0) {
+            return -1;
+        }
+        int n = 0;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t got;
+        while ((got = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                ++n;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        return n;
+    }
+
+  private:
+    QString path_;
+    QString fifo_;
+    int fd_ = -1;
+};
 
 class PagesTest : public QObject {
     Q_OBJECT
@@ -187,6 +237,112 @@ class PagesTest : public QObject {
         emit view.anchorClicked(QUrl::fromLocalFile(local));
         QCOMPARE(view.source(), QUrl());
         QCOMPARE(view.toPlainText(), QStringLiteral("out file"));
+    }
+
+    // Whatever a page names, the view opens no file and waits on nothing: the
+    // document would otherwise open each file an image, style sheet or
+    // background names by itself (a FIFO holds it for good, /dev/zero fills
+    // the memory). The pages here skip the composition's guard.
+    void viewOpensNoFile_data() {
+        QTest::addColumn<QString>("html");
+        QTest::newRow("image") << "<p>x<img src=\"CANARY\"></p>";
+        QTest::newRow("image by file URL") << "<img src=\"file://CANARY\">";
+        QTest::newRow("image relative to the working folder") << "<img src=\"RELATIVE\">";
+        QTest::newRow("image from a FIFO") << "<img src=\"FIFO\">x";
+        QTest::newRow("image from /dev/zero") << "<img src=\"/dev/zero\">x";
+        QTest::newRow("style sheet")
+            << "<link rel=\"stylesheet\" type=\"text/css\" href=\"CANARY\">";
+        QTest::newRow("imported style sheet") << "<style>@import url(CANARY);</style>x";
+        QTest::newRow("background attributes")
+            << "<body background=\"CANARY\"><table background=\"FIFO\"><tr>"
+               "<td background=\"CANARY\">x</td></tr></table>";
+        QTest::newRow("background in style")
+            << "<p style=\"background-image: url(CANARY)\">x</p>"
+               "<table style=\"background: url(FIFO)\"><tr><td>y</td></tr></table>";
+    }
+    void viewOpensNoFile() {
+        QFETCH(QString, html);
+        Canary canary(dir_);
+        html.replace(QStringLiteral("RELATIVE"), canary.relativePath())
+            .replace(QStringLiteral("CANARY"), canary.path())
+            .replace(QStringLiteral("FIFO"), canary.fifo());
+        for (bool about : {false, true}) {
+            OfflineBrowser view;
+            view.resize(400, 300);
+            view.setHtml(html);
+            view.grab();  // laid out and painted, images and backgrounds drawn
+            QCOMPARE(canary.opens(), 0);
+            if (about) {
+                // The about page's template is guarded like a package page.
+                QWidget tab;
+                tab.resize(567, 458);
+                const QString templ = dir_.filePath(QStringLiteral("hostile_about.html"));
+                testing::WriteBytes(templ.toStdString(), html.toStdString());
+                AboutPage page(&tab, templ, QStringLiteral("1.4.54"));
+                page.ShowAbout(dir_.filePath(QStringLiteral("about2/Current_page.html")));
+                page.view()->grab();
+                QCOMPARE(canary.opens(), 0);
+            }
+        }
+    }
+
+    // A hostile package in the window: the page comes up with what can be
+    // shown, a Russian line for each page left out, and nothing opened.
+    void hostilePackageInTheWindow() {
+        Canary canary(dir_);
+        std::string divs;
+        for (int i = 0; i < 200000; ++i) {
+            divs += "<div>";
+        }
+        const std::string package = file("Враждебный.mpk");
+        const QByteArray image = QStringLiteral(
+                                     "<p>md<img src=\"%1\"><img src=\"%2\">"
+                                     "<img src=\"/dev/zero\"></p>")
+                                     .arg(canary.path(), canary.fifo())
+                                     .toUtf8();
+        MakeZip(package, {{"md_15.htm", image.toStdString()},
+                          {"z_09.htm", divs},
+                          {"f_03.htm", divs.substr(0, 20000 * 5)},
+                          {"q_01.htm", "<table><tr><td colspan=\"20000\">q</td></tr></table>"},
+                          {"vn_02.htm", "vn"}});
+        QWidget tab;
+        tab.resize(567, 458);
+        DescriptionPage page(&tab);
+        page.FillCategories({{"Враждебный", package}}, 0);
+        const core::DayReport report = core::ComputeDayReport(
+            core::SerialFromCivil(2009, 6, 7, 22, 0, 0), core::FixedZone::EastOfGreenwich(180));
+        QVERIFY(page.ShowHtml(report, FontSizeOf(1), dir_.filePath(QStringLiteral("h/page.html"))));
+        page.view()->resize(500, 400);
+        page.view()->grab();
+        QCOMPARE(canary.opens(), 0);
+        const QString text = page.view()->toPlainText();
+        QVERIFY(text.contains(QStringLiteral("md")));
+        QVERIFY(text.contains(QStringLiteral("vn")));
+        for (const char* left : {"z_09.htm", "f_03.htm", "q_01.htm"}) {
+            QVERIFY2(text.contains(QStringLiteral("Страница %1 не показана").arg(left)), left);
+        }
+        QVERIFY(page.view()->document()->blockCount() < 50);
+    }
+
+    // The guarded view shows a real page pixel for pixel as a plain one does.
+    void realPageLooksTheSame() {
+        const std::string package = std::string(NOCTIVA_PACKAGE_DIR) + "/Лунные дни.mpk";
+        if (!QFileInfo::exists(QString::fromStdString(package))) {
+            QSKIP("no package built");
+        }
+        const core::DayReport report = core::ComputeDayReport(
+            core::SerialFromCivil(2009, 6, 7, 22, 0, 0), core::FixedZone::EastOfGreenwich(180));
+        const ComposedPage page =
+            ComposeFromPackage(package, U"Лунные дни", report.local, report.pages, FontSizeOf(3));
+        QVERIFY(page.warnings.empty());
+        const QString html = DecodeCp1251(QByteArray::fromStdString(page.bytes));
+        OfflineBrowser guarded;
+        QTextBrowser plain;
+        for (QTextBrowser* view : {static_cast<QTextBrowser*>(&guarded), &plain}) {
+            view->resize(540, 400);
+            view->setHtml(html);
+        }
+        QCOMPARE(guarded.grab().toImage(), plain.grab().toImage());
     }
 
     // The window and the command-line tool decode every byte alike.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 
 #include "Output.h"
 #include "core/DateText.h"
@@ -429,6 +430,52 @@ std::string ProgramFolder() {
     return ec ? std::string() : exe.parent_path().string();
 }
 
+// The page's control characters as the warnings write them ("\x1b"), so that
+// a package cannot reach the terminal with them; tabs and line ends stay.
+std::string EscapePageControls(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7f) {
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The JSON writer escapes the controls below 0x20; DEL and the C1 controls
+// (U+0080 to U+009F) it leaves raw, and they are escaped here. Either can only
+// stand inside a string of the JSON text.
+std::string EscapeJsonControls(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        unsigned code = 0;
+        if (u == 0x7f) {
+            code = u;
+        } else if (u == 0xc2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            code = static_cast<unsigned char>(text[++i]);
+        } else {
+            out += text[i];
+            continue;
+        }
+        out += "\\u00";
+        out += kHex[code >> 4];
+        out += kHex[code & 0xf];
+    }
+    return out;
+}
+
 void PrintPage(const Request& r, bool json, const core::ZoneSource& zone, std::ostream& out,
                std::ostream& err) {
     std::string package = r.package;
@@ -448,6 +495,11 @@ void PrintPage(const Request& r, bool json, const core::ZoneSource& zone, std::o
     const descriptions::ComposedPage page =
         descriptions::ComposeFromPackage(package, descriptions::CodePointsOfUtf8(category), local,
                                          report.pages, descriptions::FontSizeOf(r.fontSize));
+    // A package the user named that cannot be read at all is bad input; one
+    // found in the package folders is only warned about.
+    if (!r.package.empty() && !page.packageError.empty()) {
+        throw BadInput("cannot read the package " + package + ": " + page.packageError);
+    }
     for (const std::string& w : page.warnings) {
         err << "noctiva-moon: warning: " << w << "\n";  // escaped already
     }
@@ -457,9 +509,10 @@ void PrintPage(const Request& r, bool json, const core::ZoneSource& zone, std::o
         j["pages"] = page.pageNames;
         j["category"] = category;
         j["html"] = html;
-        out << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        out << EscapeJsonControls(j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace))
+            << "\n";
     } else {
-        out << html;
+        out << EscapePageControls(html);
     }
 }
 

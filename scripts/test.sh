@@ -23,7 +23,8 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DNOCTIVA_CORE_ONLY=ON -DNOCTIVA_FUZZ=ON -DNOCTIVA_BENCH=OFF -DNOCTIVA_WERROR=ON \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined
-cmake --build build-fuzz -j"$jobs" --target descriptions_fuzz_fntsize descriptions_fuzz_package
+cmake --build build-fuzz -j"$jobs" --target descriptions_fuzz_fntsize descriptions_fuzz_package \
+  descriptions_fuzz_page
 tests/descriptions/fuzz/run_fuzz.sh build-fuzz 15
 
 # The README's install build, as a packager makes it: optimised, no tests, so

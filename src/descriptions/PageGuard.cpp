@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace noctiva::descriptions {
 
@@ -107,8 +108,7 @@ struct Tag {
     bool terminated = false;
     Word name;
     std::vector<Attribute> attributes;
-    size_t tail = 0;          // after the attributes: the parser skips from here to the ">"
-    bool selfClosed = false;  // a "/" in that tail
+    bool selfClosed = false;  // a "/" after the attributes, which the parser skips to the ">"
 };
 
 void ReadAttributes(std::string_view s, size_t& pos, std::vector<Attribute>& out) {
@@ -151,7 +151,6 @@ Tag ReadTag(std::string_view s, size_t lt) {
         const size_t close = comment ? s.find("-->", pos + 2) : s.find('>', pos);
         t.terminated = close != npos;
         t.end = close == npos ? s.size() : close + (comment ? 3 : 1);
-        t.tail = t.end;
         return t;
     }
     if (pos < s.size() && s[pos] == '/') {
@@ -166,7 +165,6 @@ Tag ReadTag(std::string_view s, size_t lt) {
             ReadAttributes(s, pos, t.attributes);
         }
     }
-    t.tail = pos;
     while (pos < s.size() && s[pos] != '>') {
         t.selfClosed = t.selfClosed || s[pos] == '/';
         ++pos;
@@ -218,29 +216,10 @@ bool DropAttribute(const Attribute& a) {
     return key == "style" && a.hasValue && CssMayLoad(a.value.text);
 }
 
-// Where the text of a style element that starts at `from` ends, as the parser
-// collects it (comments and declarations skipped): at the next tag, or npos
-// when it runs to the end of the page. The text is gathered in `css`.
-size_t StyleTextEnd(std::string_view s, size_t from, std::string& css) {
-    size_t pos = from;
-    for (;;) {
-        const size_t lt = s.find('<', pos);
-        css.append(s.substr(pos, (lt == npos ? s.size() : lt) - pos));
-        if (lt == npos) {
-            return npos;
-        }
-        const Tag t = ReadTag(s, lt);
-        if (t.kind != Tag::Kind::Other) {
-            return lt;
-        }
-        if (!t.terminated) {
-            return npos;
-        }
-        pos = t.end;
-    }
-}
-
-// The start tag again without the attributes `keep` leaves out.
+// The start tag again without the attributes `keep` leaves out. What followed
+// the attributes, which the parser skips up to the ">", becomes a bare ">" (or
+// " />" when it held the "/" of a tag closed at once): kept as it was, it
+// could join an attribute left without its value ("style" "=...").
 void Rebuild(std::string_view s, const Tag& t, const std::vector<bool>& keep, std::string& out) {
     out += '<';
     out.append(s.substr(t.name.begin, t.name.end - t.name.begin));
@@ -251,11 +230,7 @@ void Rebuild(std::string_view s, const Tag& t, const std::vector<bool>& keep, st
                 s.substr(t.attributes[i].begin, t.attributes[i].end - t.attributes[i].begin));
         }
     }
-    const std::string_view tail = s.substr(t.tail, t.end - t.tail);
-    if (!tail.empty() && tail.front() != '>') {
-        out += ' ';  // so that the tail cannot join the last attribute or the name
-    }
-    out.append(tail);
+    out += t.selfClosed ? " />" : ">";
 }
 
 }  // namespace
@@ -263,14 +238,35 @@ void Rebuild(std::string_view s, const Tag& t, const std::vector<bool>& keep, st
 std::string WithoutReferences(std::string_view page) {
     std::string out;
     out.reserve(page.size());
+    // An open style element: where it begins in `out`, and its rules so far as
+    // the parser collects them (the text up to the next tag that stays, with
+    // comments dropped and the text around tags taken out joined). The tag
+    // that ends it is one that stays for good, so that no later removal can
+    // open it again.
+    std::optional<size_t> style;
+    std::string css;
+    // At the next tag that stays: the style element stays only if its rules
+    // name nothing. True when it went.
+    const auto endStyle = [&]() {
+        const bool drop = style && CssMayLoad(css);
+        if (drop) {
+            out.resize(*style);
+        }
+        style.reset();
+        css.clear();
+        return drop;
+    };
     size_t pos = 0;
     while (pos < page.size()) {
         const size_t lt = page.find('<', pos);
+        const std::string_view text = page.substr(pos, (lt == npos ? page.size() : lt) - pos);
+        out.append(text);
+        if (style) {
+            css.append(text);
+        }
         if (lt == npos) {
-            out.append(page.substr(pos));
             break;
         }
-        out.append(page.substr(pos, lt - pos));
         const Tag t = ReadTag(page, lt);
         pos = t.end;
         if (!t.terminated) {
@@ -287,28 +283,27 @@ std::string WithoutReferences(std::string_view page) {
         if (!plain) {
             continue;
         }
+        const std::string name = LowerAscii(t.name.text);
         if (t.kind == Tag::Kind::End) {
-            out.append(raw);
+            // The end tag of a style element that went goes with it.
+            if (!endStyle() || name != "style") {
+                out.append(raw);
+            }
             continue;
         }
-        const std::string name = LowerAscii(t.name.text);
         if (OneOf(name, kLoadingElements)) {
             continue;
         }
         if (name == "style") {
-            std::string css;
-            const size_t end = StyleTextEnd(page, pos, css);
-            if (end == npos || CssMayLoad(css)) {
-                // The element, its rules, and its end tag when that comes next.
-                pos = page.size();
-                if (end != npos) {
-                    const Tag next = ReadTag(page, end);
-                    const bool closes = next.kind == Tag::Kind::End && next.terminated &&
-                                        next.name.Plain() && LowerAscii(next.name.text) == "style";
-                    pos = closes ? next.end : end;
-                }
-                continue;
+            // A style element open at another one goes: whether its rules end
+            // here depends on whether the new one stays, known only later.
+            if (style) {
+                out.resize(*style);
+                css.clear();
             }
+            style = out.size();
+        } else {
+            endStyle();
         }
         std::vector<bool> keep(t.attributes.size());
         for (size_t i = 0; i < keep.size(); ++i) {
@@ -319,6 +314,10 @@ std::string WithoutReferences(std::string_view page) {
         } else {
             Rebuild(page, t, keep, out);
         }
+    }
+    // A style element still open would take in the text of the next page.
+    if (style) {
+        out.resize(*style);
     }
     return out;
 }

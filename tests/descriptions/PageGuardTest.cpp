@@ -49,6 +49,7 @@ TEST(WithoutReferences, TakesOutWhatTheViewWouldLoad) {
         {"<table width=\"100%\" background='x' border=0>", "<table width=\"100%\" border=0>"},
         {"<td background=x>", "<td>"},
         {"<td BACKGROUND = x align=center/>", "<td align=center />"},
+        {"<p style background==\"a>b\">c", "<p style>b\">c"},  // the rest up to ">" goes
         {"<a href=\"file:///etc/passwd\">a</a>", "<a>a</a>"},
         {"<a href=\"#top\">a</a><a name=\"top\">", "<a href=\"#top\">a</a><a name=\"top\">"},
         {"<a href=\"#&#47;etc\">a</a>", "<a>a</a>"},
@@ -62,6 +63,9 @@ TEST(WithoutReferences, TakesOutWhatTheViewWouldLoad) {
         {"<style>p { background: url(x) }<!-- c --></style>x", "x"},
         {"<style>@im<!-- -->port url(x);</style>", ""},  // the parser drops the comment
         {"<style>p{color:red}", ""},  // open to the end: the next page would join it
+        {"<style>@im<img src=x>port url(y);</b>", "</b>"},  // text joins where a tag went
+        {"<style>x</style><style>@imp<IMG>ort url(x);</style>]", "<style>x</style>]"},
+        {"<style>x<style>@import url(x);</style>]", "]"},  // the first would run on
         // Names the parser would decode or unquote: the whole tag goes.
         {"a<&#105;mg src=x>b", "ab"},
         {"a<\"img\" src=x>b", "ab"},

@@ -8,6 +8,7 @@
 
 #include "core/DateText.h"
 #include "core/Zodiac.h"
+#include "descriptions/Limits.h"
 #include "descriptions/PageGuard.h"
 
 namespace noctiva::descriptions {
@@ -178,9 +179,14 @@ std::string ComposePage(const std::string& dateText, std::u32string_view categor
     [[maybe_unused]] const auto header = meter.Add(out);
     for (size_t i = 0; i < pages.size(); ++i) {
         leftOut[i].clear();
-        const std::string page =
-            WithoutReferences(FntSize(pages[i], size.FontPt, size.HtmlFontSize));
-        if (auto over = meter.Add(page)) {
+        // A page larger than the whole composed page may be is refused as the
+        // package gives it, before any work on it.
+        const bool huge = pages[i].size() > kPageLimits.bytes;
+        std::string page;
+        if (!huge) {
+            page = WithoutReferences(FntSize(pages[i], size.FontPt, size.HtmlFontSize));
+        }
+        if (auto over = meter.Add(huge ? std::string_view(pages[i]) : std::string_view(page))) {
             leftOut[i] = std::move(*over);
             out += LeftOutLine(pageNames[i]);
         } else {

@@ -54,6 +54,8 @@ std::string HeaderDateText(core::DateSerial local);
 // anything outside it (WithoutReferences); a page that would take the composed
 // page past kPageLimits is left out, a Russian line naming it (pageNames[i])
 // in its place, and leftOut[i] says why in plain English ("" for a page shown).
+// A page that is larger than kPageLimits.bytes as the package gives it is left
+// out before any work on it.
 std::string ComposePage(const std::string& dateText, std::u32string_view category,
                         const std::array<std::string, 5>& pages,
                         const std::array<std::string, 5>& pageNames, FontSizeChoice size,

@@ -330,7 +330,11 @@ using State = detail::MeterState;
 
 // The inline elements of the parser: a new paragraph looks past them for an
 // open paragraph to close. Every other name, unknown ones included, stops the
-// look (which can only make the model's tree deeper than the parser's).
+// look (which can only make the model's tree deeper than the parser's). A
+// style rule "display: block" on one of these would stop the parser's look
+// too and nest the paragraph where the model closes one; the element limit
+// bounds what that can build (2,000 elements nested one in another take the
+// view under 0.1 s).
 constexpr std::array<std::string_view, 25> kInline = {
     "a",    "address", "b",   "big", "br",  "cite", "code", "dfn",  "em",
     "font", "html",    "i",   "img", "kbd", "nobr", "s",    "samp", "small",

@@ -617,7 +617,9 @@ std::string AsciiHtml(std::u32string_view text) {
         if (c >= 0x20 && c < 0x7F && c != '<' && c != '>' && c != '&' && c != '"') {
             out += static_cast<char>(c);
         } else {
-            out += "&#" + std::to_string(static_cast<uint32_t>(c)) + ";";
+            out += "&#";
+            out += std::to_string(static_cast<uint32_t>(c));
+            out += ';';
         }
     }
     return out;

@@ -1,8 +1,7 @@
 #include "descriptions/Packages.h"
 
-#include "descriptions/PackageReader.h"
-
 #include "core/ZoneCheck.h"
+#include "descriptions/PackageReader.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -21,7 +21,7 @@ std::array<std::string, 5> DescriptionPages(int lunarDay, int sign, PhaseClassCo
             "vn_" + ZeroPad(vn, 2) + ".htm"};
 }
 
-DayReport ComputeDayReport(DateSerial local, const ZoneSource& zone) {
+DayReport ComputeDayReport(DateSerial local, const ZoneSource& zone, const LunarDayRule& rule) {
     // The operations of Lunation.h given the lunation of the instant (and of
     // the instant a day earlier, for the events of the calendar day), each
     // searched once instead of once per value.
@@ -31,7 +31,8 @@ DayReport ComputeDayReport(DateSerial local, const ZoneSource& zone) {
     r.ut = conv.LocalToUT(local);
     const Lunation L = LunationOf(r.ut);
     r.age = AgeIn(L, r.ut);
-    r.lunarDay = static_cast<int>(LunarDayFromAge(r.age));
+    r.lunarDay = rule.kind == LunarDayRuleKind::Age ? static_cast<int>(LunarDayFromAge(r.age))
+                                                    : LunarDaysOf(L, rule).DayAt(r.ut);
     r.phaseAngle = PhaseAngleOfAge(r.age);
     r.illumination = IlluminationOfAge(r.age);
     r.visibilityText = VisibilityText(r.illumination);
@@ -92,14 +93,15 @@ int CellDayNumber(int cell, int firstWeekday, int daysInMonth) {
     return n > daysInMonth ? 0 : n;
 }
 
-LunarProbe::LunarProbe(const ZoneSource& zone)
+LunarProbe::LunarProbe(const ZoneSource& zone, const LunarDayRule& rule)
     : run_(dynamic_cast<const SystemZone*>(&zone) != nullptr ? std::make_unique<SystemZoneRun>()
                                                              : nullptr),
-      conv_(run_ ? static_cast<const ZoneSource&>(*run_) : zone) {}
+      conv_(run_ ? static_cast<const ZoneSource&>(*run_) : zone),
+      days_(rule) {}
 
 LunarDayAndSign LunarProbe::At(DateSerial local) {
     const DateSerial ut = conv_.LocalToUT(local);
-    return {static_cast<int>(LunarDayFromAge(cursor_.Age(ut))), MoonSign(ut)};
+    return {days_.LunarDayAt(ut), MoonSign(ut)};
 }
 
 MonthCell ComputeMonthCell(int year, int month, int day, const TimeConverter& conv,
@@ -118,9 +120,28 @@ MonthCell ComputeMonthCell(int year, int month, int day, const TimeConverter& co
     return cell;
 }
 
-MonthGrid ComputeMonthGrid(int year, int month, const ZoneSource& zone) {
+MonthCell ComputeMonthCell(int year, int month, int day, const TimeConverter& conv,
+                           LunarDayCursor& cursor) {
+    if (cursor.rule().kind == LunarDayRuleKind::Age) {
+        return ComputeMonthCell(year, month, day, conv, cursor.lunations());
+    }
+    MonthCell cell;
+    cell.day = day;
+    if (day <= 0) {
+        return cell;
+    }
+    const DateSerial early = conv.LocalToUT(SerialFromCivil(year, month, day, 0, 30));
+    const DateSerial late = conv.LocalToUT(SerialFromCivil(year, month, day, 23, 30));
+    cell.moonDay1 = cursor.LunarDayAt(early);
+    cell.sign1 = MoonSign(early);
+    cell.moonDay2 = cursor.LunarDayAt(late);
+    cell.sign2 = MoonSign(late);
+    return cell;
+}
+
+MonthGrid ComputeMonthGrid(int year, int month, const ZoneSource& zone, const LunarDayRule& rule) {
     const TimeConverter conv(zone);
-    LunationCursor cursor;
+    LunarDayCursor cursor(rule);
     MonthGrid grid;
     const int w = IsoWeekday(SerialFromCivil(year, month, 1));
     const int days = DaysInMonth(year, month);
@@ -157,16 +178,17 @@ int SearchStepCount(DateSerial fromLocal) {
 }
 
 std::vector<DateSerial> FindDates(DateSerial fromLocal, SearchMode mode, int md1, int z1, int md2,
-                                  const ZoneSource& zone) {
-    return FindDates(fromLocal, mode, md1, z1, md2, zone, [](const SearchStep&) {});
+                                  const ZoneSource& zone, const LunarDayRule& rule) {
+    return FindDates(
+        fromLocal, mode, md1, z1, md2, zone, [](const SearchStep&) {}, {}, rule);
 }
 
 std::vector<DateSerial> FindDates(DateSerial fromLocal, SearchMode mode, int md1, int z1, int md2,
                                   const ZoneSource& zone,
                                   const std::function<void(const SearchStep&)>& onStep,
-                                  std::stop_token stop) {
+                                  std::stop_token stop, const LunarDayRule& rule) {
     std::vector<DateSerial> found;
-    LunarProbe probe(zone);
+    LunarProbe probe(zone, rule);
     const int n = SearchStepCount(fromLocal);
     for (int i = 1; i <= n && !stop.stop_requested(); ++i) {
         const DateSerial d = fromLocal + i;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Lunation.h"
+#include "core/Spans.h"
 #include "core/TimeBase.h"
 #include "core/Zodiac.h"
 
@@ -45,8 +46,10 @@ struct DayReport {
     std::string trayTip;               // five lines joined by CR LF
 };
 
-// The whole day report of a local instant.
-DayReport ComputeDayReport(DateSerial local, const ZoneSource& zone = TheSystemZone());
+// The whole day report of a local instant; its lunar day (with the
+// description page and the tray tip) counted by the rule.
+DayReport ComputeDayReport(DateSerial local, const ZoneSource& zone = TheSystemZone(),
+                           const LunarDayRule& rule = {});
 
 // The whole part of the visibility times 1.008, so that 99.206 % and more read 100.
 int VisiblePercent(float illumination);
@@ -75,7 +78,11 @@ struct MonthGrid {
 int CellDayNumber(int cell, int firstWeekday, int daysInMonth);
 MonthCell ComputeMonthCell(int year, int month, int day, const TimeConverter& conv,
                            LunationCursor& cursor);
-MonthGrid ComputeMonthGrid(int year, int month, const ZoneSource& zone = TheSystemZone());
+// The same with the lunar days counted by the cursor's rule.
+MonthCell ComputeMonthCell(int year, int month, int day, const TimeConverter& conv,
+                           LunarDayCursor& cursor);
+MonthGrid ComputeMonthGrid(int year, int month, const ZoneSource& zone = TheSystemZone(),
+                           const LunarDayRule& rule = {});
 
 // --- Date search -------------------------------------------------------------
 // What a date must have to be found, with the mode numbers of the command line.
@@ -97,15 +104,16 @@ class LunarProbe {
   public:
     // The system zone is read through a SystemZoneRun: each stretch between
     // two of its transitions is looked up once, not once per date.
-    explicit LunarProbe(const ZoneSource& zone);
+    // The lunar days are counted by the rule.
+    explicit LunarProbe(const ZoneSource& zone, const LunarDayRule& rule = {});
     LunarDayAndSign At(DateSerial local);
     const TimeConverter& converter() const { return conv_; }
-    LunationCursor& cursor() { return cursor_; }
+    LunationCursor& cursor() { return days_.lunations(); }
 
   private:
     std::unique_ptr<SystemZoneRun> run_;  // for the system zone only
     TimeConverter conv_;
-    LunationCursor cursor_;
+    LunarDayCursor days_;
 };
 
 // Whether a date's lunar day and sign match a search; md1 and md2 lunar days,
@@ -115,9 +123,11 @@ bool SearchMatches(SearchMode mode, const LunarDayAndSign& v, int md1, int z1, i
 DateSerial MaxSearchDate();
 // Whole days from the selected instant to the last date, halves to even.
 int SearchStepCount(DateSerial fromLocal);
-// Every date found from the day after fromLocal, at its time of day, to the end.
+// Every date found from the day after fromLocal, at its time of day, to the
+// end, the lunar days counted by the rule.
 std::vector<DateSerial> FindDates(DateSerial fromLocal, SearchMode mode, int md1, int z1, int md2,
-                                  const ZoneSource& zone = TheSystemZone());
+                                  const ZoneSource& zone = TheSystemZone(),
+                                  const LunarDayRule& rule = {});
 
 // What a running search tells after each date it tested: the date's number
 // (1 to count) and the date when it matched.
@@ -128,10 +138,11 @@ struct SearchStep {
 };
 // The same search, telling `onStep` after every date; it ends before the
 // next date once `stop` is requested, with the dates found so far. Safe to
-// run on a worker thread: it touches nothing but its arguments.
+// run on a worker thread: it touches nothing but its arguments. The lunar
+// days are counted by the rule.
 std::vector<DateSerial> FindDates(DateSerial fromLocal, SearchMode mode, int md1, int z1, int md2,
                                   const ZoneSource& zone,
                                   const std::function<void(const SearchStep&)>& onStep,
-                                  std::stop_token stop = {});
+                                  std::stop_token stop = {}, const LunarDayRule& rule = {});
 
 }  // namespace noctiva::core

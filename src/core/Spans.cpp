@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <tuple>
 
+#include "core/MoonSky.h"
 #include "core/Zodiac.h"
 
 namespace noctiva::core {
@@ -100,6 +101,88 @@ LunarDaySpan LunarDaySpanOf(DateSerial ut) {
     return LunarDaySpanIn(LunationOf(ut), ut);
 }
 
+LunarDaySpan LunarDaySpanOf(DateSerial ut, const LunarDayRule& rule) {
+    if (rule.kind == LunarDayRuleKind::Age) {
+        return LunarDaySpanOf(ut);
+    }
+    return LunarDaysOf(LunationOf(ut), rule).SpanAt(ut);
+}
+
+std::string_view LunarDayRuleSetting(LunarDayRuleKind kind) {
+    return kind == LunarDayRuleKind::Moonrise ? "от восхода Луны" : "от возраста Луны";
+}
+
+std::optional<LunarDayRuleKind> ParseLunarDayRuleSetting(std::string_view text) {
+    for (const LunarDayRuleKind kind : {LunarDayRuleKind::Age, LunarDayRuleKind::Moonrise}) {
+        if (text == LunarDayRuleSetting(kind)) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
+LunationDays LunarDaysOf(Lunation lunation, const LunarDayRule& rule) {
+    LunationDays days;
+    days.lunation = lunation;
+    const DateSerial newMoon = EventOf(lunation, 0);
+    days.end = EventOf(lunation + 1, 0);
+    days.starts.push_back(newMoon);
+    if (rule.kind == LunarDayRuleKind::Age) {
+        for (int n = 2; n <= 30; ++n) {
+            const DateSerial t = LunarDayStart(newMoon, n);
+            if (!Before(t, days.end)) {
+                break;
+            }
+            days.starts.push_back(t);
+        }
+        return days;
+    }
+    for (const DateSerial rise : MoonrisesAt(rule.place, newMoon, days.end)) {
+        if (days.starts.size() == 30) {
+            break;
+        }
+        if (Before(newMoon, rise)) {  // a rise at the new moon itself begins no day
+            days.starts.push_back(rise);
+        }
+    }
+    return days;
+}
+
+int LunationDays::DayAt(DateSerial ut) const {
+    const auto after =
+        std::upper_bound(starts.begin(), starts.end(), ut,
+                         [](DateSerial t, DateSerial start) { return Before(t, start); });
+    return std::max(1, static_cast<int>(after - starts.begin()));
+}
+
+LunarDaySpan LunationDays::SpanAt(DateSerial ut) const {
+    const int n = DayAt(ut);
+    const auto i = static_cast<size_t>(n);
+    return {n, starts[i - 1], i < starts.size() ? starts[i] : end};
+}
+
+const LunationDays& LunarDayCursor::DaysOf(Lunation lunation) {
+    if (!days_ || days_->lunation != lunation) {
+        days_ = LunarDaysOf(lunation, rule_);
+    }
+    return *days_;
+}
+
+int LunarDayCursor::LunarDayAt(DateSerial ut) {
+    if (rule_.kind == LunarDayRuleKind::Age) {
+        return static_cast<int>(LunarDayFromAge(cursor_.Age(ut)));
+    }
+    return DaysOf(cursor_.Locate(ut)).DayAt(ut);
+}
+
+LunarDaySpan LunarDayCursor::SpanAt(DateSerial ut) {
+    const Lunation lunation = cursor_.Locate(ut);
+    if (rule_.kind == LunarDayRuleKind::Age) {
+        return LunarDaySpanIn(lunation, ut);
+    }
+    return DaysOf(lunation).SpanAt(ut);
+}
+
 SignSpan SignSpanOf(DateSerial ut) {
     const int64_t m = MinuteOf(ut);
     const int s = SignAtMinute(m);
@@ -107,7 +190,7 @@ SignSpan SignSpanOf(DateSerial ut) {
 }
 
 std::vector<MoonEvent> MoonEventsBetween(DateSerial fromUt, DateSerial toUt,
-                                         const MoonEventKinds& kinds) {
+                                         const MoonEventKinds& kinds, const LunarDayRule& rule) {
     std::vector<MoonEvent> events;
     if (!Before(fromUt, toUt)) {
         return events;
@@ -129,7 +212,15 @@ std::vector<MoonEvent> MoonEventsBetween(DateSerial fromUt, DateSerial toUt,
                     }
                 }
             }
-            if (kinds.lunarDays) {
+            if (kinds.lunarDays && rule.kind == LunarDayRuleKind::Moonrise) {
+                const LunationDays days = LunarDaysOf(L, rule);
+                for (size_t i = 0; i < days.starts.size(); ++i) {
+                    if (inRange(days.starts[i])) {
+                        events.push_back(
+                            {MoonEventKind::LunarDay, days.starts[i], static_cast<int>(i) + 1});
+                    }
+                }
+            } else if (kinds.lunarDays) {
                 for (int n = 1; n <= 30; ++n) {
                     const DateSerial t = LunarDayStart(newMoon, n);
                     if (!Before(t, next) || !Before(t, toUt)) {
@@ -201,11 +292,12 @@ std::string SignSpanText(const SignSpan& span, const TimeConverter& conv) {
     return MoonInSignText(span.sign) + ": " + FromTo(span.start, span.end, conv);
 }
 
-std::string DayChangesText(int year, int month, int day, const TimeConverter& conv) {
+std::string DayChangesText(int year, int month, int day, const TimeConverter& conv,
+                           const LunarDayRule& rule) {
     const DateSerial from = conv.LocalToUT(SerialFromCivil(year, month, day));
     const DateSerial to = conv.LocalToUT(SerialFromCivil(year, month, day + 1));
     std::string text;
-    for (const MoonEvent& e : MoonEventsBetween(from, to, {false, true, true})) {
+    for (const MoonEvent& e : MoonEventsBetween(from, to, {false, true, true}, rule)) {
         if (!text.empty()) {
             text += '\n';
         }

@@ -6,11 +6,14 @@
 // the report of any instant between a start and its end shows the same lunar
 // day or sign. Every DateSerial here is Universal Time unless a name says local.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/DateText.h"
 #include "core/Lunation.h"
+#include "core/Place.h"
 #include "core/TimeBase.h"
 
 namespace noctiva::core {
@@ -33,9 +36,67 @@ struct SignSpan {
     DateSerial end = 0;
 };
 
+// How lunar days are counted. By the Moon's age (the default): lunar day N
+// begins N - 1 whole days after the new moon, as above. By moonrise, for a
+// place: the 1st lunar day runs from the new moon to the first moonrise
+// after it, each later one from a moonrise to the next, and the last one
+// ends at the next new moon. A moonrise at the very instant of the new moon
+// does not begin a day (day 1 begins then). The count stops at 30: a rise
+// after the 29th of a lunation (possible only where the Moon's rises come
+// irregularly, near the poles) begins no further day, and day 30 then lasts
+// to the new moon. Where the Moon does not rise for days, a lunar day lasts
+// that long; a lunation may then have fewer than 29 days.
+enum class LunarDayRuleKind { Age, Moonrise };
+
+struct LunarDayRule {
+    LunarDayRuleKind kind = LunarDayRuleKind::Age;
+    Place place;  // where the Moon rises; unused by the age rule
+    static LunarDayRule ByAge() { return {}; }
+    static LunarDayRule ByMoonrise(Place place) {
+        return {LunarDayRuleKind::Moonrise, std::move(place)};
+    }
+};
+
+// The rule's value in the settings ("LunarDayRule"): "от возраста Луны",
+// "от восхода Луны".
+std::string_view LunarDayRuleSetting(LunarDayRuleKind kind);
+// Nothing for any other text.
+std::optional<LunarDayRuleKind> ParseLunarDayRuleSetting(std::string_view text);
+
+// The lunar days of one lunation under a rule: where each begins, day 1
+// first (the new moon), and where the last one ends (the next new moon).
+struct LunationDays {
+    Lunation lunation = 0;
+    std::vector<DateSerial> starts;
+    DateSerial end = 0;
+    // The lunar day of an instant of the lunation: the number of starts at
+    // or before it, at least 1.
+    int DayAt(DateSerial ut) const;
+    LunarDaySpan SpanAt(DateSerial ut) const;
+};
+LunationDays LunarDaysOf(Lunation lunation, const LunarDayRule& rule);
+
+// The lunar day of a run of instants under a rule, with the lunation's days
+// kept between calls. By age it gives exactly LunarDayFromAge of the age.
+class LunarDayCursor {
+  public:
+    explicit LunarDayCursor(LunarDayRule rule = {}) : rule_(std::move(rule)) {}
+    int LunarDayAt(DateSerial ut);
+    LunarDaySpan SpanAt(DateSerial ut);
+    const LunarDayRule& rule() const { return rule_; }
+    LunationCursor& lunations() { return cursor_; }
+
+  private:
+    const LunationDays& DaysOf(Lunation lunation);
+    LunarDayRule rule_;
+    LunationCursor cursor_;
+    std::optional<LunationDays> days_;
+};
+
 // `ut` being in lunation L (LunationOf(ut)).
 LunarDaySpan LunarDaySpanIn(Lunation lunation, DateSerial ut);
 LunarDaySpan LunarDaySpanOf(DateSerial ut);
+LunarDaySpan LunarDaySpanOf(DateSerial ut, const LunarDayRule& rule);
 SignSpan SignSpanOf(DateSerial ut);
 
 // What happens at an instant of a calendar: a principal phase, the start of a
@@ -58,8 +119,10 @@ struct MoonEventKinds {
 // Every event of the kinds from `fromUt` (included) to `toUt` (excluded), in
 // time order (at one instant: phase, lunar day, sign). Touches nothing but
 // its arguments, so it may run on a worker thread.
+// The lunar days begin as the rule counts them.
 std::vector<MoonEvent> MoonEventsBetween(DateSerial fromUt, DateSerial toUt,
-                                         const MoonEventKinds& kinds = {});
+                                         const MoonEventKinds& kinds = {},
+                                         const LunarDayRule& rule = {});
 
 // --- Texts --------------------------------------------------------------
 // "5-й лунный день"
@@ -75,6 +138,7 @@ std::string SignSpanText(const SignSpan& span, const TimeConverter& conv);
 // The lunar days that begin and the signs the Moon enters on a local date,
 // one line each in time order, lines joined by "\n":
 // "10:42 — 6-й лунный день", "15:03 — Луна в Водолее"; "" when none.
-std::string DayChangesText(int year, int month, int day, const TimeConverter& conv);
+std::string DayChangesText(int year, int month, int day, const TimeConverter& conv,
+                           const LunarDayRule& rule = {});
 
 }  // namespace noctiva::core

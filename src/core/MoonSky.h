@@ -1,0 +1,92 @@
+#pragma once
+// The Moon in the sky of a place: its position from a fuller lunar theory
+// than the longitude series of the zodiac (the main terms of ELP-2000/82 in
+// longitude, latitude and distance, as J. Meeus truncates them), the
+// sidereal time, and from these moonrise, moonset and the upper transit.
+//
+// Rise and set follow the almanac convention: the instant when the Moon's
+// upper limb touches a sea-level horizon, with 34' of refraction, seen from
+// the place itself (the Moon's parallax and semidiameter at that instant).
+// The position series is made for Terrestrial Time; these functions take
+// Universal Time and add ΔT themselves, so their events are real clock times.
+// Every DateSerial here is Universal Time.
+
+#include <optional>
+#include <vector>
+
+#include "core/Place.h"
+#include "core/TimeBase.h"
+
+namespace noctiva::core {
+
+// The Moon's geocentric place on the mean ecliptic and equator of date,
+// without nutation and aberration.
+struct MoonPosition {
+    double longitude = 0;       // degrees, 0 up to below 360
+    double latitude = 0;        // degrees
+    double distanceKm = 0;      // centre of the Earth to centre of the Moon
+    double rightAscension = 0;  // degrees, 0 up to below 360
+    double declination = 0;     // degrees
+};
+
+// At a Julian Day of Terrestrial Time.
+MoonPosition MoonPositionAt(JulianDay jdTT);
+
+// ΔT (Terrestrial Time minus Universal Time) in seconds for a Universal Time
+// Julian Day: the observed values as polynomials up to 2005, a prediction
+// after that.
+double DeltaTSeconds(JulianDay jdUT);
+
+// Greenwich mean sidereal time in degrees, 0 up to below 360.
+double MeanSiderealDegrees(JulianDay jdUT);
+
+// The Moon seen from the place: the altitude of its centre above the
+// horizon plane, in degrees, after parallax and without refraction; and
+// its semidiameter in degrees.
+struct MoonAltitude {
+    double altitude = 0;
+    double semidiameter = 0;
+};
+MoonAltitude MoonAltitudeAt(const Place& place, DateSerial ut);
+
+enum class SkyEventKind { Rise, Transit, Set };
+
+struct SkyEvent {
+    SkyEventKind kind = SkyEventKind::Rise;
+    DateSerial ut = 0;
+    double altitude = 0;  // transits: the centre's altitude in degrees; 0 otherwise
+};
+
+// Every moonrise, upper transit and moonset from `fromUt` (included) to
+// `toUt` (excluded), in time order, to about a second. The Moon is followed
+// at steps of 20 minutes, so a rise and a set less than 20 minutes apart
+// (the Moon grazing the horizon near the poles) may both be missed.
+std::vector<SkyEvent> MoonEventsAt(const Place& place, DateSerial fromUt, DateSerial toUt);
+// The moonrises alone, the same instants as MoonEventsAt gives.
+std::vector<DateSerial> MoonrisesAt(const Place& place, DateSerial fromUt, DateSerial toUt);
+
+// The Moon on one local calendar day of a place.
+struct MoonDay {
+    DateSerial fromUt = 0;  // local 00:00 of the day
+    DateSerial toUt = 0;    // local 00:00 of the next day
+    std::vector<SkyEvent> events;
+    // At local midnight, the start of the day: the Moon's upper limb above
+    // the horizon (as rise and set define it).
+    bool upAtStart = false;
+    // The first of each kind on the day, if any.
+    std::optional<SkyEvent> rise;
+    std::optional<SkyEvent> transit;
+    std::optional<SkyEvent> set;
+    // Without a rise or a set the whole day, whether the Moon stays up.
+    bool alwaysUp() const { return !rise && !set && upAtStart; }
+    bool alwaysDown() const { return !rise && !set && !upAtStart; }
+};
+
+MoonDay MoonDayAt(const Place& place, int year, int month, int day, const TimeConverter& conv);
+
+// "Луна не восходит" for a day without a rise, "Луна не заходит" for a day
+// without a set.
+inline constexpr const char* kNoMoonriseText = "Луна не восходит";
+inline constexpr const char* kNoMoonsetText = "Луна не заходит";
+
+}  // namespace noctiva::core

@@ -169,15 +169,21 @@ class Writer {
     void End(std::string& out) const { out += end_; }
 
     void Event(const core::MoonEvent& e, std::string& out) const {
+        Instant(KindWord(e.kind), e.ut, EventSummary(e), out);
+    }
+
+    // An event at an instant, without an end.
+    void Instant(const char* kindWord, core::DateSerial ut, const std::string& summary,
+                 std::string& out) const {
         const Component ev(icalcomponent_new_vevent());
-        const std::string uid = std::string(KindWord(e.kind)) + "-" + UtcStamp(e.ut) + kUidDomain;
+        const std::string uid = std::string(kindWord) + "-" + UtcStamp(ut) + kUidDomain;
         icalcomponent_add_property(ev.get(), icalproperty_new_uid(uid.c_str()));
         icalcomponent_add_property(ev.get(), icalproperty_new_dtstamp(stamp_));
         // An instant: without an end, an event of a date and time ends when
         // it starts (an end equal to the start is not allowed).
-        icalcomponent_add_property(ev.get(), icalproperty_new_dtstart(UtcTime(e.ut)));
+        icalcomponent_add_property(ev.get(), icalproperty_new_dtstart(UtcTime(ut)));
         icalcomponent_add_property(ev.get(),
-                                   icalproperty_new_summary(CalendarText(EventSummary(e)).c_str()));
+                                   icalproperty_new_summary(CalendarText(summary).c_str()));
         icalcomponent_add_property(ev.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
         out += Serialize(ev.get());
     }
@@ -213,7 +219,7 @@ class Writer {
 }  // namespace
 
 std::optional<CalendarKinds> ParseCalendarKinds(const std::string& text) {
-    CalendarKinds k{false, false, false, false};
+    CalendarKinds k{false, false, false, false, false};
     size_t begin = 0;
     for (;;) {
         const size_t comma = text.find(',', begin);
@@ -227,6 +233,8 @@ std::optional<CalendarKinds> ParseCalendarKinds(const std::string& text) {
             k.signs = true;
         } else if (word == "notes") {
             k.notes = true;
+        } else if (word == "rises") {
+            k.rises = true;
         } else {
             return std::nullopt;
         }
@@ -247,6 +255,18 @@ std::string EventSummary(const core::MoonEvent& e) {
             return core::LunarDayName(e.value);
         case core::MoonEventKind::Sign:
             return core::MoonInSignText(e.value);
+    }
+    return {};
+}
+
+std::string RiseSummary(core::SkyEventKind kind) {
+    switch (kind) {
+        case core::SkyEventKind::Rise:
+            return "Восход Луны";
+        case core::SkyEventKind::Set:
+            return "Заход Луны";
+        case core::SkyEventKind::Transit:
+            break;
     }
     return {};
 }
@@ -275,16 +295,43 @@ std::optional<std::string> WriteCalendar(const CalendarRequest& request,
 
     const core::MoonEventKinds kinds{request.kinds.phases, request.kinds.lunarDays,
                                      request.kinds.signs};
-    if (kinds.phases || kinds.lunarDays || kinds.signs) {
+    if (kinds.phases || kinds.lunarDays || kinds.signs || request.kinds.rises) {
         const core::TimeConverter conv(zone);
         const double from = core::LinearTime(conv.LocalToUT(request.fromDate));
         const double to = core::LinearTime(
             conv.LocalToUT(core::SerialFromCivil(last.year, last.month, last.day + 1)));
         for (double a = from; a < to;) {
             const double b = std::min(a + kChunkDays, to);
-            for (const core::MoonEvent& e : core::MoonEventsBetween(
-                     core::SerialFromLinear(a), core::SerialFromLinear(b), kinds)) {
-                writer.Event(e, out);
+            const core::DateSerial chunkFrom = core::SerialFromLinear(a);
+            const core::DateSerial chunkTo = core::SerialFromLinear(b);
+            // In time order; the moon events keep their order among themselves.
+            struct Item {
+                core::DateSerial ut;
+                const char* kindWord;
+                std::string summary;
+            };
+            std::vector<Item> items;
+            if (kinds.phases || kinds.lunarDays || kinds.signs) {
+                for (const core::MoonEvent& e :
+                     core::MoonEventsBetween(chunkFrom, chunkTo, kinds, request.rule)) {
+                    items.push_back({e.ut, KindWord(e.kind), EventSummary(e)});
+                }
+            }
+            if (request.kinds.rises) {
+                for (const core::SkyEvent& e :
+                     core::MoonEventsAt(request.place, chunkFrom, chunkTo)) {
+                    if (e.kind != core::SkyEventKind::Transit) {
+                        items.push_back(
+                            {e.ut, e.kind == core::SkyEventKind::Rise ? "moonrise" : "moonset",
+                             RiseSummary(e.kind)});
+                    }
+                }
+                std::stable_sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
+                    return core::LinearTime(x.ut) < core::LinearTime(y.ut);
+                });
+            }
+            for (const Item& item : items) {
+                writer.Instant(item.kindWord, item.ut, item.summary, out);
             }
             a = b;
             if (progress && !progress((a - from) / (to - from))) {

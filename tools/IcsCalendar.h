@@ -9,22 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "core/MoonSky.h"
 #include "core/Spans.h"
 #include "core/TimeBase.h"
 
 namespace noctiva::tools {
 
-// What the calendar holds; all four by default.
+// What the calendar holds; the first four by default.
 struct CalendarKinds {
     bool phases = true;     // new and full moons
     bool lunarDays = true;  // "5-й лунный день" at the start of each
     bool signs = true;      // "Луна в Водолее" at each entry
     bool notes = true;      // the notes, as all-day events
-    bool any() const { return phases || lunarDays || signs || notes; }
+    bool rises = false;  // "Восход Луны" and "Заход Луны" at the request's place
+    bool any() const { return phases || lunarDays || signs || notes || rises; }
 };
 
-// "phases,days,signs,notes" in any order and choice, at least one; nothing
-// for an empty list, an empty item or an unknown word.
+// "phases,days,signs,notes,rises" in any order and choice, at least one;
+// nothing for an empty list, an empty item or an unknown word.
 std::optional<CalendarKinds> ParseCalendarKinds(const std::string& text);
 
 // A note of one local date; text in UTF-8, line breaks CR LF or LF.
@@ -40,6 +42,8 @@ struct CalendarRequest {
     core::DateSerial fromDate = 0;
     core::DateSerial toDate = 0;
     CalendarKinds kinds;
+    core::LunarDayRule rule;  // how the lunar days are counted
+    core::Place place;        // where the Moon rises and sets (the rises)
 };
 
 // Told the share done (0 to 1) between chunks of the work; returning false
@@ -65,5 +69,7 @@ std::optional<std::string> WriteCalendar(const CalendarRequest& request,
 // The summary of a moon event: "Новолуние", "Полнолуние", "5-й лунный день",
 // "Луна в Водолее".
 std::string EventSummary(const core::MoonEvent& e);
+// "Восход Луны", "Заход Луны"; "" for a transit.
+std::string RiseSummary(core::SkyEventKind kind);
 
 }  // namespace noctiva::tools

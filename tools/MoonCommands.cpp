@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -15,6 +16,8 @@
 
 #include "Output.h"
 #include "core/DateText.h"
+#include "core/MoonSky.h"
+#include "core/Place.h"
 #include "core/Report.h"
 #include "core/Spans.h"
 #include "core/ZoneCheck.h"
@@ -29,22 +32,36 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: noctiva-moon [--json] [--utc-offset MINUTES] report [--at YYYY-MM-DDTHH:MM[:SS]]\n"
+    "                    [--lat DEG --lon DEG] [--lunar-day age|moonrise]\n"
     "       noctiva-moon [--json] [--utc-offset MINUTES] month --year Y --month M\n"
+    "                    [--lat DEG --lon DEG] [--lunar-day age|moonrise]\n"
     "       noctiva-moon [--json] [--utc-offset MINUTES] search --from YYYY-MM-DDTHH:MM[:SS]\n"
     "                    --mode 0..3 [--lunar-day N] [--sign N] [--last-lunar-day N]\n"
     "       noctiva-moon [--json] [--utc-offset MINUTES] page [--at YYYY-MM-DDTHH:MM[:SS]]\n"
     "                    [--package FILE] [--font-size 0..4]\n"
+    "                    [--lat DEG --lon DEG] [--lunar-day age|moonrise]\n"
+    "       noctiva-moon [--json] [--utc-offset MINUTES] rise --from YYYY-MM-DD --to YYYY-MM-DD\n"
+    "                    [--lat DEG --lon DEG]\n"
     "       noctiva-moon [--utc-offset MINUTES] ics --from YYYY-MM-DD --to YYYY-MM-DD\n"
-    "                    [--what phases,days,signs,notes] [--output FILE]\n"
+    "                    [--what phases,days,signs,notes,rises] [--output FILE]\n"
+    "                    [--lat DEG --lon DEG] [--lunar-day age|moonrise]\n"
     "       noctiva-moon -h | --help\n"
     "Times are local: in the system zone, or MINUTES east of Greenwich (-1440 to 1440).\n"
+    "The place is --lat and --lon, both given, in decimal degrees (north and east\n"
+    "positive, such as 55.7558 and 37.6173); else the place chosen in the window;\n"
+    "else the system zone's own city. The lunar day counts whole days of the\n"
+    "Moon's age (age, the default) or runs from one moonrise at the place to the\n"
+    "next (moonrise: the 1st from the new moon to the first moonrise).\n"
+    "rise prints the moonrise, the upper transit with the Moon's altitude and the\n"
+    "moonset of each local date from one to another (both included).\n"
     "page prints the description page of that instant as the window shows it, from\n"
     "the package FILE or else the first package found.\n"
     "ics writes an iCalendar file on standard output, or with --output into FILE,\n"
     "replaced only once the whole calendar is written: new and full moons, the\n"
     "start of each lunar day, each entry of the Moon into a sign and the notes of\n"
     "the window's settings file, from one local date to another (both included;\n"
-    "all four kinds unless --what names some).\n"
+    "these four kinds unless --what names some); rises adds each moonrise and\n"
+    "moonset at the place.\n"
     "Each option is given at most once. Numbers are digits with an optional + or -\n"
     "in front and nothing else, no spaces.\n"
     "-h or --help anywhere, also where a value belongs, prints this usage.\n"
@@ -64,11 +81,12 @@ struct Options {
 
 const std::map<std::string, std::vector<std::string>>& CommandOptions() {
     static const std::map<std::string, std::vector<std::string>> options = {
-        {"report", {"--at"}},
-        {"month", {"--year", "--month"}},
+        {"report", {"--at", "--lat", "--lon", "--lunar-day"}},
+        {"month", {"--year", "--month", "--lat", "--lon", "--lunar-day"}},
         {"search", {"--from", "--mode", "--lunar-day", "--sign", "--last-lunar-day"}},
-        {"page", {"--at", "--package", "--font-size"}},
-        {"ics", {"--from", "--to", "--what", "--output"}},
+        {"page", {"--at", "--package", "--font-size", "--lat", "--lon", "--lunar-day"}},
+        {"rise", {"--from", "--to", "--lat", "--lon"}},
+        {"ics", {"--from", "--to", "--what", "--output", "--lat", "--lon", "--lunar-day"}},
     };
     return options;
 }
@@ -141,7 +159,8 @@ Options ParseArgs(const std::vector<std::string>& args) {
                 throw BadInput("unexpected argument '" + a + "'");
             }
             if (CommandOptions().count(a) == 0) {
-                throw BadInput("unknown command '" + a + "' (report, month, search, page or ics)");
+                throw BadInput("unknown command '" + a +
+                               "' (report, month, search, page, rise or ics)");
             }
             o.command = a;
             continue;
@@ -169,7 +188,7 @@ Options ParseArgs(const std::vector<std::string>& args) {
         throw BadInput("the command ics writes iCalendar, --json does not apply to it");
     }
     if (o.command.empty()) {
-        throw BadInput("no command given (report, month, search, page or ics)");
+        throw BadInput("no command given (report, month, search, page, rise or ics)");
     }
     return o;
 }
@@ -248,11 +267,75 @@ std::string JoinLines(const std::string& crlf, const std::string& separator) {
     return s;
 }
 
-void PrintReport(const core::DayReport& r, const core::ZoneSource& zone, bool json,
-                 std::ostream& out) {
+// "21:35", the local time of an event rounded to the minute.
+std::string MinuteText(core::DateSerial local) {
+    return core::FormatDateMinute(local + 30.0 / 86400).substr(11);
+}
+
+nlohmann::ordered_json PlaceJson(const core::Place& place) {
+    nlohmann::ordered_json j;
+    j["name"] = place.name.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(place.name);
+    // To the millionth of a degree (about 10 cm): the zone table's seconds of
+    // arc are not to be printed as 17 digits.
+    j["lat"] = std::round(place.latitude * 1e6) / 1e6;
+    j["lon"] = std::round(place.longitude * 1e6) / 1e6;
+    return j;
+}
+
+// "Москва, 55.7558° 37.6173°"; the coordinates alone for a place without a name.
+std::string PlaceText(const core::Place& place) {
+    char coords[64];
+    std::snprintf(coords, sizeof coords, "%.4f° %.4f°", place.latitude, place.longitude);
+    return place.name.empty() ? coords : place.name + ", " + coords;
+}
+
+// An event as ISO local time, null when there is none.
+nlohmann::ordered_json EventJson(const std::optional<core::SkyEvent>& e,
+                                 const core::TimeConverter& conv) {
+    return e ? nlohmann::ordered_json(core::FormatIsoDateTime(conv.UTToLocal(e->ut)))
+             : nlohmann::ordered_json();
+}
+
+nlohmann::ordered_json AltitudeJson(const std::optional<core::SkyEvent>& e) {
+    return e ? nlohmann::ordered_json(std::round(e->altitude * 100) / 100)
+             : nlohmann::ordered_json();
+}
+
+std::string AltitudeText(double degrees) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f°", degrees);
+    return text;
+}
+
+// The lines of a day's rise, transit and set: a time, or what the Moon does.
+struct MoonDayTexts {
+    std::string rise;
+    std::string transit;
+    std::string set;
+};
+
+MoonDayTexts TextsOf(const core::MoonDay& d, const core::TimeConverter& conv) {
+    MoonDayTexts t;
+    t.rise = d.rise ? MinuteText(conv.UTToLocal(d.rise->ut)) : core::kNoMoonriseText;
+    t.set = d.set ? MinuteText(conv.UTToLocal(d.set->ut)) : core::kNoMoonsetText;
+    t.transit = d.transit ? MinuteText(conv.UTToLocal(d.transit->ut)) + " (" +
+                                AltitudeText(d.transit->altitude) + ")"
+                          : "—";
+    return t;
+}
+
+core::MoonDay MoonDayOfLocal(const core::Place& place, core::DateSerial local,
+                             const core::TimeConverter& conv) {
+    const core::CivilTime c = core::CivilFromSerial(local);
+    return core::MoonDayAt(place, c.year, c.month, c.day, conv);
+}
+
+void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
+                 const core::LunarDayRule& rule, bool json, std::ostream& out) {
     // Each boundary in the local time in force at its own instant.
     const core::TimeConverter conv(zone);
-    const core::LunarDaySpan day = core::LunarDaySpanOf(r.ut);
+    const core::LunarDaySpan day = core::LunarDaySpanOf(r.ut, rule);
+    const core::MoonDay sky = MoonDayOfLocal(rule.place, r.local, conv);
     const core::SignSpan sign = core::SignSpanOf(r.ut);
     const core::DateSerial dayStart = conv.UTToLocal(day.start);
     const core::DateSerial dayEnd = conv.UTToLocal(day.end);
@@ -283,15 +366,23 @@ void PrintReport(const core::DayReport& r, const core::ZoneSource& zone, bool js
         j["quality_text"] = r.qualityText;
         j["rise_text"] = r.riseText;
         j["pages"] = r.pages;
+        j["lunar_day_rule"] = rule.kind == core::LunarDayRuleKind::Moonrise ? "moonrise" : "age";
+        j["place"] = PlaceJson(rule.place);
+        j["moonrise"] = EventJson(sky.rise, conv);
+        j["moon_transit"] = EventJson(sky.transit, conv);
+        j["moon_transit_altitude"] = AltitudeJson(sky.transit);
+        j["moonset"] = EventJson(sky.set, conv);
         out << j.dump(2) << "\n";
         return;
     }
+    const MoonDayTexts sk = TextsOf(sky, conv);
     char age[32];
     std::snprintf(age, sizeof age, "%.4f", r.age);
     char angle[32];
     std::snprintf(angle, sizeof angle, "%.2f", static_cast<double>(r.phaseAngle));
     out << "Луна на " << core::FormatDateTime(r.local) << "\n"
-        << "Лунный день:           " << r.lunarDay << "\n"
+        << "Лунный день:           " << r.lunarDay
+        << (rule.kind == core::LunarDayRuleKind::Moonrise ? " (от восхода Луны)" : "") << "\n"
         << "Лунный день длится:    с " << core::FormatDateTime(dayStart) << " до "
         << core::FormatDateTime(dayEnd) << "\n"
         << "Возраст Луны:          " << age << " сут.\n"
@@ -306,7 +397,62 @@ void PrintReport(const core::DayReport& r, const core::ZoneSource& zone, bool js
         << "Положение Луны:        " << r.positionText << "\n"
         << core::MoonInSignText(r.sign) << ": с " << core::FormatDateTime(signStart) << " до "
         << core::FormatDateTime(signEnd) << "\n"
-        << "Луна " << (r.vn == 1 ? "восходящая" : "нисходящая") << ", " << r.qualityText << "\n";
+        << "Луна " << (r.vn == 1 ? "восходящая" : "нисходящая") << ", " << r.qualityText << "\n"
+        << "Место:                 " << PlaceText(rule.place) << "\n"
+        << "Восход Луны:           " << sk.rise << "\n"
+        << "Кульминация Луны:      " << sk.transit << "\n"
+        << "Заход Луны:            " << sk.set << "\n";
+}
+
+// The rises, transits and sets of each local date from one to another.
+void PrintRises(core::DateSerial fromDate, core::DateSerial toDate, const core::Place& place,
+                const core::ZoneSource& zone, bool json, std::ostream& out) {
+    const core::TimeConverter conv(zone);
+    nlohmann::ordered_json days = nlohmann::ordered_json::array();
+    if (!json) {
+        out << "Место: " << PlaceText(place) << "\n"
+            << "Дата        Восход Луны       Кульминация       Заход Луны\n";
+    }
+    const core::CivilTime last = core::CivilFromSerial(toDate);
+    const core::DateSerial end = core::SerialFromCivil(last.year, last.month, last.day + 1);
+    for (core::CivilTime c = core::CivilFromSerial(fromDate);;) {
+        const core::DateSerial date = core::SerialFromCivil(c.year, c.month, c.day);
+        if (!(date < end)) {
+            break;
+        }
+        const core::MoonDay d = core::MoonDayAt(place, c.year, c.month, c.day, conv);
+        if (json) {
+            nlohmann::ordered_json j;
+            j["date"] = core::FormatIsoDateTime(date).substr(0, 10);
+            j["moonrise"] = EventJson(d.rise, conv);
+            j["moon_transit"] = EventJson(d.transit, conv);
+            j["moon_transit_altitude"] = AltitudeJson(d.transit);
+            j["moonset"] = EventJson(d.set, conv);
+            j["all_day"] = d.alwaysUp()     ? nlohmann::ordered_json("up")
+                           : d.alwaysDown() ? nlohmann::ordered_json("down")
+                                            : nlohmann::ordered_json();
+            days.push_back(j);
+        } else {
+            const MoonDayTexts t = TextsOf(d, conv);
+            // Columns of 18 characters, counted in characters, not bytes.
+            auto column = [](const std::string& text) {
+                size_t chars = 0;
+                for (unsigned char ch : text) {
+                    chars += (ch & 0xc0) != 0x80 ? 1 : 0;
+                }
+                return text + std::string(chars < 18 ? 18 - chars : 1, ' ');
+            };
+            out << core::FormatDateMinute(date).substr(0, 10) << "  " << column(t.rise)
+                << column(t.transit) << t.set << "\n";
+        }
+        c = core::CivilFromSerial(core::SerialFromCivil(c.year, c.month, c.day + 1));
+    }
+    if (json) {
+        nlohmann::ordered_json j;
+        j["place"] = PlaceJson(place);
+        j["days"] = days;
+        out << j.dump(2) << "\n";
+    }
 }
 
 void PrintMonth(int year, int month, const core::MonthGrid& g, bool json, std::ostream& out) {
@@ -355,13 +501,57 @@ struct Request {
     int md2 = 1;
     std::string package;  // page: the package file, "" for the first one found
     int fontSize = descriptions::kDefaultFontSizeItem;
-    CalendarRequest calendar;  // ics
-    bool kindsGiven = false;   // ics: --what was given
-    std::string outputFile;    // ics: --output, "" for standard output
+    CalendarRequest calendar;          // ics
+    bool kindsGiven = false;           // ics: --what was given
+    std::string outputFile;            // ics: --output, "" for standard output
+    std::optional<core::Place> place;  // --lat and --lon
+    core::LunarDayRuleKind rule = core::LunarDayRuleKind::Age;
+    core::DateSerial fromDate = 0;  // rise
+    core::DateSerial toDate = 0;    // rise
 };
+
+// --lat and --lon, both or neither; --lunar-day of the commands that count
+// lunar days (search has its own --lunar-day, a lunar day's number).
+void CheckPlaceAndRule(const Options& o, Request& r) {
+    const auto lat = o.values.find("--lat");
+    const auto lon = o.values.find("--lon");
+    if ((lat == o.values.end()) != (lon == o.values.end())) {
+        throw BadInput("options --lat and --lon go together: give both or neither");
+    }
+    if (lat != o.values.end()) {
+        const auto la = core::ParseLatitude(lat->second);
+        if (!la) {
+            throw BadInput(
+                "option --lat needs a latitude in decimal degrees from -90 to 90 (north "
+                "positive), got '" +
+                lat->second + "'");
+        }
+        const auto lo = core::ParseLongitude(lon->second);
+        if (!lo) {
+            throw BadInput(
+                "option --lon needs a longitude in decimal degrees from -180 to 180 (east "
+                "positive), got '" +
+                lon->second + "'");
+        }
+        r.place = core::MakePlace("", *la, *lo);
+    }
+    if (o.command != "search") {
+        if (const auto rule = o.values.find("--lunar-day"); rule != o.values.end()) {
+            if (rule->second == "age") {
+                r.rule = core::LunarDayRuleKind::Age;
+            } else if (rule->second == "moonrise") {
+                r.rule = core::LunarDayRuleKind::Moonrise;
+            } else {
+                throw BadInput("option --lunar-day needs age or moonrise, got '" + rule->second +
+                               "'");
+            }
+        }
+    }
+}
 
 Request CheckInputs(const Options& o) {
     Request r;
+    CheckPlaceAndRule(o, r);
     if (o.command == "report" || o.command == "page") {
         const auto at = o.values.find("--at");
         if (at != o.values.end()) {
@@ -393,7 +583,7 @@ Request CheckInputs(const Options& o) {
             const auto kinds = ParseCalendarKinds(what->second);
             if (!kinds) {
                 throw BadInput(
-                    "option --what needs kinds from phases, days, signs and notes "
+                    "option --what needs kinds from phases, days, signs, notes and rises "
                     "joined by commas, got '" +
                     what->second + "'");
             }
@@ -405,6 +595,18 @@ Request CheckInputs(const Options& o) {
                 throw BadInput("option --output needs a file name");
             }
             r.outputFile = output->second;
+        }
+    } else if (o.command == "rise") {
+        for (const char* option : {"--from", "--to"}) {
+            if (o.values.count(option) == 0) {
+                throw BadInput(std::string("the command rise needs ") + option);
+            }
+        }
+        r.fromDate = ParseDate("--from", o.values.at("--from"));
+        r.toDate = ParseDate("--to", o.values.at("--to"));
+        if (r.toDate < r.fromDate) {
+            throw BadInput("the date of --to (" + o.values.at("--to") +
+                           ") lies before the date of --from (" + o.values.at("--from") + ")");
         }
     } else if (o.command == "month") {
         r.year = static_cast<int>(RequiredInteger(o, "--year", kFirstYear, kLastYear));
@@ -476,8 +678,8 @@ std::string EscapeJsonControls(std::string_view text) {
     return out;
 }
 
-void PrintPage(const Request& r, bool json, const core::ZoneSource& zone, std::ostream& out,
-               std::ostream& err) {
+void PrintPage(const Request& r, const core::LunarDayRule& rule, bool json,
+               const core::ZoneSource& zone, std::ostream& out, std::ostream& err) {
     std::string package = r.package;
     if (package.empty()) {
         const auto found = descriptions::FindPackages(
@@ -491,7 +693,7 @@ void PrintPage(const Request& r, bool json, const core::ZoneSource& zone, std::o
     std::string category = std::filesystem::path(package).filename().string();
     category.resize(category.size() >= 4 ? category.size() - 4 : 0);
     const core::DateSerial local = r.at ? *r.at : NowLocal(zone);
-    const core::DayReport report = core::ComputeDayReport(local, zone);
+    const core::DayReport report = core::ComputeDayReport(local, zone, rule);
     const descriptions::ComposedPage page =
         descriptions::ComposeFromPackage(package, descriptions::CodePointsOfUtf8(category), local,
                                          report.pages, descriptions::FontSizeOf(r.fontSize));
@@ -540,17 +742,43 @@ void PrintCalendar(Request r, const core::ZoneSource& zone, const NoteReader& re
     }
 }
 
-void Run(const Options& o, const Request& r, const core::ZoneSource& zone,
-         const NoteReader& readNotes, std::ostream& out, std::ostream& err) {
+// The place of --lat and --lon, else the window's, else the zone's city.
+core::Place ResolvePlace(const Request& r, const PlaceReader& readPlace) {
+    if (r.place) {
+        return *r.place;
+    }
+    if (readPlace) {
+        if (auto place = readPlace()) {
+            return *place;
+        }
+    }
+    return core::DefaultPlace();
+}
+
+void Run(const Options& o, Request r, const core::ZoneSource& zone, const NoteReader& readNotes,
+         const PlaceReader& readPlace, std::ostream& out, std::ostream& err) {
+    const bool needsPlace = o.command == "report" || o.command == "rise" ||
+                            r.rule == core::LunarDayRuleKind::Moonrise ||
+                            (o.command == "ics" && r.calendar.kinds.rises);
+    core::LunarDayRule rule;
+    rule.kind = r.rule;
+    if (needsPlace) {
+        rule.place = ResolvePlace(r, readPlace);
+    }
     if (o.command == "ics") {
+        r.calendar.rule = rule;
+        r.calendar.place = rule.place;
         PrintCalendar(r, zone, readNotes, out, err);
     } else if (o.command == "page") {
-        PrintPage(r, o.json, zone, out, err);
+        PrintPage(r, rule, o.json, zone, out, err);
     } else if (o.command == "report") {
         const core::DateSerial local = r.at ? *r.at : NowLocal(zone);
-        PrintReport(core::ComputeDayReport(local, zone), zone, o.json, out);
+        PrintReport(core::ComputeDayReport(local, zone, rule), zone, rule, o.json, out);
+    } else if (o.command == "rise") {
+        PrintRises(r.fromDate, r.toDate, rule.place, zone, o.json, out);
     } else if (o.command == "month") {
-        PrintMonth(r.year, r.month, core::ComputeMonthGrid(r.year, r.month, zone), o.json, out);
+        PrintMonth(r.year, r.month, core::ComputeMonthGrid(r.year, r.month, zone, rule), o.json,
+                   out);
     } else {
         const std::vector<core::DateSerial> dates =
             core::FindDates(*r.at, r.mode, r.md1, r.z1, r.md2, zone);
@@ -590,7 +818,8 @@ int FinishOutput(std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunMoonTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const std::string& zoneWarning, const NoteReader& readNotes) {
+                const std::string& zoneWarning, const NoteReader& readNotes,
+                const PlaceReader& readPlace) {
     // Arguments are echoed escaped: a bad one must not reach the terminal raw.
     try {
         if (AsksForHelp(args)) {
@@ -606,7 +835,7 @@ int RunMoonTool(const std::vector<std::string>& args, std::ostream& out, std::os
         } else if (!zoneWarning.empty()) {
             err << "noctiva-moon: warning: " << zoneWarning << "\n";  // escaped already
         }
-        Run(o, r, fixed ? *fixed : core::TheSystemZone(), readNotes, out, err);
+        Run(o, r, fixed ? *fixed : core::TheSystemZone(), readNotes, readPlace, out, err);
         return FinishOutput(out, err);
     } catch (const BadInput& e) {
         err << "noctiva-moon: " << core::EscapeControls(e.what()) << "\n";

@@ -2,11 +2,13 @@
 // The commands of noctiva-moon: parse the command line, run, print.
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "IcsCalendar.h"
+#include "core/Place.h"
 
 namespace noctiva::tools {
 
@@ -18,8 +20,13 @@ namespace noctiva::tools {
 // it, goes to err once before the results when the command reads the system
 // zone. readNotes gives the notes of the window's settings file for the
 // command ics; without it ics leaves the notes out.
+// readPlace gives the place chosen in the window's settings, nothing when
+// none is chosen (or it cannot be read); the place is then the system zone's
+// own city.
 using NoteReader = std::function<std::vector<CalendarNote>()>;
+using PlaceReader = std::function<std::optional<core::Place>()>;
 int RunMoonTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const std::string& zoneWarning = {}, const NoteReader& readNotes = {});
+                const std::string& zoneWarning = {}, const NoteReader& readNotes = {},
+                const PlaceReader& readPlace = {});
 
 }  // namespace noctiva::tools

@@ -23,6 +23,24 @@ std::vector<noctiva::tools::CalendarNote> ReadNotes() {
     return notes;
 }
 
+// The place chosen in the window: "Place" (its name), "Latitude" and
+// "Longitude" in decimal degrees. Nothing when no place is chosen or the
+// coordinates cannot be read; the tool then takes the zone's city.
+std::optional<noctiva::core::Place> ReadPlace() {
+    const noctiva::platform::SettingsStore settings;
+    const auto get = [&](const char* key) {
+        return settings.GetSetting(noctiva::platform::kMainSection, QString::fromLatin1(key), {})
+            .trimmed()
+            .toStdString();
+    };
+    const auto lat = noctiva::core::ParseLatitude(get("Latitude"));
+    const auto lon = noctiva::core::ParseLongitude(get("Longitude"));
+    if (!lat || !lon) {
+        return std::nullopt;
+    }
+    return noctiva::core::MakePlace(get("Place"), *lat, *lon);
+}
+
 }  // namespace
 #endif
 
@@ -35,9 +53,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef NOCTIVA_MOON_NOTES
     const noctiva::tools::NoteReader readNotes = ReadNotes;
+    const noctiva::tools::PlaceReader readPlace = ReadPlace;
 #else
     const noctiva::tools::NoteReader readNotes;
+    const noctiva::tools::PlaceReader readPlace;
 #endif
     return noctiva::tools::RunMoonTool(args, out, std::cerr, noctiva::core::SystemZoneWarning(),
-                                       readNotes);
+                                       readNotes, readPlace);
 }

@@ -311,12 +311,7 @@ std::optional<std::string> WriteCalendar(const CalendarRequest& request,
                 std::string summary;
             };
             std::vector<Item> items;
-            if (kinds.phases || kinds.lunarDays || kinds.signs) {
-                for (const core::MoonEvent& e :
-                     core::MoonEventsBetween(chunkFrom, chunkTo, kinds, request.rule)) {
-                    items.push_back({e.ut, KindWord(e.kind), EventSummary(e)});
-                }
-            }
+            // A moonrise first where it begins a lunar day at the same instant.
             if (request.kinds.rises) {
                 for (const core::SkyEvent& e :
                      core::MoonEventsAt(request.place, chunkFrom, chunkTo)) {
@@ -326,6 +321,14 @@ std::optional<std::string> WriteCalendar(const CalendarRequest& request,
                              RiseSummary(e.kind)});
                     }
                 }
+            }
+            if (kinds.phases || kinds.lunarDays || kinds.signs) {
+                for (const core::MoonEvent& e :
+                     core::MoonEventsBetween(chunkFrom, chunkTo, kinds, request.rule)) {
+                    items.push_back({e.ut, KindWord(e.kind), EventSummary(e)});
+                }
+            }
+            if (request.kinds.rises) {
                 std::stable_sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
                     return core::LinearTime(x.ut) < core::LinearTime(y.ut);
                 });

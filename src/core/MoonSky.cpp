@@ -272,15 +272,21 @@ std::vector<Found> FindEvents(const Place& place, JulianDay from, JulianDay to, 
     if (!(from < to)) {
         return found;
     }
-    const MoonTrack track(from, to);
+    // The steps (and the series' nodes) lie on one grid for every stretch,
+    // so that an event comes out the same to the last digit whichever
+    // stretch it is found in: a lunar day that begins at a moonrise begins
+    // at the very instant of that rise.
+    const auto first = static_cast<int64_t>(std::floor(from / kStepDays));
+    const auto last = static_cast<int64_t>(std::ceil(to / kStepDays));
+    const MoonTrack track(static_cast<double>(first) * kStepDays,
+                          static_cast<double>(last) * kStepDays);
     const Observer obs(place);
     auto limb = [&](double t) { return obs.Look(track, t).limb; };
     auto east = [&](double t) { return obs.Look(track, t).eastward; };
-    const auto steps = static_cast<int64_t>(std::ceil((to - from) / kStepDays));
-    JulianDay a = from;
+    JulianDay a = static_cast<double>(first) * kStepDays;
     Sight sa = obs.Look(track, a);
-    for (int64_t i = 1; i <= steps; ++i) {
-        const JulianDay b = std::min(from + static_cast<double>(i) * kStepDays, to);
+    for (int64_t i = first + 1; i <= last; ++i) {
+        const JulianDay b = static_cast<double>(i) * kStepDays;
         const Sight sb = obs.Look(track, b);
         if ((sa.limb < 0) != (sb.limb < 0)) {
             const bool rising = sa.limb < 0;

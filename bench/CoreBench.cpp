@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/MoonSky.h"
 #include "core/Report.h"
 
 namespace core = noctiva::core;
@@ -51,3 +52,27 @@ void FullSignSearch(benchmark::State& state) {
 BENCHMARK(FullSignSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The rise, transit and set of every day of a month at Moscow, day by day as
+// the command line's rise table and the window ask for them.
+void MonthOfRises(benchmark::State& state) {
+    UseMoscow();
+    const core::TimeConverter conv(core::TheSystemZone());
+    const core::Place moscow{"Москва", 55.7558, 37.6173};
+    for (auto _ : state) {
+        for (int day = 1; day <= 31; ++day) {
+            benchmark::DoNotOptimize(core::MoonDayAt(moscow, 2027, 1, day, conv));
+        }
+    }
+}
+BENCHMARK(MonthOfRises)->Unit(benchmark::kMillisecond);
+
+// Where the lunar days of one lunation begin under the moonrise rule: its
+// two new moons and every moonrise between them.
+void MoonriseLunation(benchmark::State& state) {
+    const core::LunarDayRule rule = core::LunarDayRule::ByMoonrise({"Москва", 55.7558, 37.6173});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(core::LunarDaysOf(1302, rule));
+    }
+}
+BENCHMARK(MoonriseLunation)->Unit(benchmark::kMillisecond);

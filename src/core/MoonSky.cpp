@@ -121,6 +121,30 @@ constexpr LatitudeTerm kLatitude[] = {
     {4, 0, 1, -1, 132},    {1, 0, -1, -1, -119},  {4, -1, 0, -1, 115},   {2, -2, 0, 1, 107},
 };
 
+// cos x + i sin x, and the product of two such.
+struct Turn {
+    double c, s;
+};
+
+Turn Times(const Turn& a, const Turn& b) {
+    return {a.c * b.c - a.s * b.s, a.s * b.c + a.c * b.s};
+}
+
+// The turns k x for k from -K to K, at index k + K: one sine and cosine,
+// the multiples by products (the terms' arguments are small multiples of
+// four angles).
+template <int K>
+std::array<Turn, 2 * K + 1> Multiples(double x) {
+    std::array<Turn, 2 * K + 1> p{};
+    p[K] = {1, 0};
+    const Turn one{std::cos(x), std::sin(x)};
+    for (int k = 1; k <= K; ++k) {
+        p[K + k] = Times(p[K + k - 1], one);
+        p[K - k] = {p[K + k].c, -p[K + k].s};
+    }
+    return p;
+}
+
 // The factor of the Earth's orbital eccentricity for a term with M.
 double EccentricityFactor(int m, double e) {
     return m == 0 ? 1.0 : (m == 1 || m == -1 ? e : e * e);
@@ -267,7 +291,10 @@ struct Found {
 };
 
 // Every event between two Universal Time Julian Days, [from, to).
-std::vector<Found> FindEvents(const Place& place, JulianDay from, JulianDay to, bool risesOnly) {
+// upAtFrom, when given, tells whether the upper limb is above the
+// almanac's horizon at `from`.
+std::vector<Found> FindEvents(const Place& place, JulianDay from, JulianDay to, bool risesOnly,
+                              bool* upAtFrom = nullptr) {
     std::vector<Found> found;
     if (!(from < to)) {
         return found;
@@ -283,6 +310,9 @@ std::vector<Found> FindEvents(const Place& place, JulianDay from, JulianDay to, 
     const Observer obs(place);
     auto limb = [&](double t) { return obs.Look(track, t).limb; };
     auto east = [&](double t) { return obs.Look(track, t).eastward; };
+    if (upAtFrom != nullptr) {
+        *upAtFrom = obs.Look(track, from).limb >= 0;
+    }
     JulianDay a = static_cast<double>(first) * kStepDays;
     Sight sa = obs.Look(track, a);
     for (int64_t i = first + 1; i <= last; ++i) {
@@ -337,20 +367,25 @@ MoonPosition MoonPositionAt(JulianDay jdTT) {
     const double mpr = Radians(Normalized(mp));
     const double fr = Radians(Normalized(f));
 
+    const auto dk = Multiples<4>(dr);
+    const auto mk = Multiples<2>(mr);
+    const auto mpk = Multiples<4>(mpr);
+    const auto fk = Multiples<3>(fr);
+    auto turn = [&](int d1, int m1, int mp1, int f1) {
+        return Times(Times(dk[static_cast<size_t>(d1 + 4)], mk[static_cast<size_t>(m1 + 2)]),
+                     Times(mpk[static_cast<size_t>(mp1 + 4)], fk[static_cast<size_t>(f1 + 3)]));
+    };
     double sl = 0;
     double sr = 0;
     for (const DistanceTerm& k : kLongitudeDistance) {
-        const double arg = k.d * dr + k.m * mr + k.mp * mpr + k.f * fr;
+        const Turn t = turn(k.d, k.m, k.mp, k.f);
         const double ef = EccentricityFactor(k.m, e);
-        sl += k.l * ef * std::sin(arg);
-        if (k.r != 0) {
-            sr += k.r * ef * std::cos(arg);
-        }
+        sl += k.l * ef * t.s;
+        sr += k.r * ef * t.c;
     }
     double sb = 0;
     for (const LatitudeTerm& k : kLatitude) {
-        const double arg = k.d * dr + k.m * mr + k.mp * mpr + k.f * fr;
-        sb += k.b * EccentricityFactor(k.m, e) * std::sin(arg);
+        sb += k.b * EccentricityFactor(k.m, e) * turn(k.d, k.m, k.mp, k.f).s;
     }
     const double lpr = Radians(Normalized(lp));
     sl += 3958 * std::sin(Radians(a1)) + 1962 * std::sin(lpr - fr) + 318 * std::sin(Radians(a2));
@@ -428,13 +463,22 @@ MoonAltitude MoonAltitudeAt(const Place& place, DateSerial ut) {
     return {s.altitude, (s.limb + kHorizon) / kDegree - s.altitude};
 }
 
-std::vector<SkyEvent> MoonEventsAt(const Place& place, DateSerial fromUt, DateSerial toUt) {
+namespace {
+
+std::vector<SkyEvent> EventsAndStart(const Place& place, DateSerial fromUt, DateSerial toUt,
+                                     bool* upAtFrom) {
     std::vector<SkyEvent> events;
     for (const Found& f :
-         FindEvents(place, SerialToJulianDay(fromUt), SerialToJulianDay(toUt), false)) {
+         FindEvents(place, SerialToJulianDay(fromUt), SerialToJulianDay(toUt), false, upAtFrom)) {
         events.push_back({f.kind, JulianDayToSerial(f.ut), f.altitude});
     }
     return events;
+}
+
+}  // namespace
+
+std::vector<SkyEvent> MoonEventsAt(const Place& place, DateSerial fromUt, DateSerial toUt) {
+    return EventsAndStart(place, fromUt, toUt, nullptr);
 }
 
 std::vector<DateSerial> MoonrisesAt(const Place& place, DateSerial fromUt, DateSerial toUt) {
@@ -450,9 +494,7 @@ MoonDay MoonDayAt(const Place& place, int year, int month, int day, const TimeCo
     MoonDay md;
     md.fromUt = conv.LocalToUT(SerialFromCivil(year, month, day));
     md.toUt = conv.LocalToUT(SerialFromCivil(year, month, day + 1));
-    md.events = MoonEventsAt(place, md.fromUt, md.toUt);
-    const JulianDay start = SerialToJulianDay(md.fromUt);
-    md.upAtStart = Observer(place).Look(MoonTrack(start, start), start).limb >= 0;
+    md.events = EventsAndStart(place, md.fromUt, md.toUt, &md.upAtStart);
     for (const SkyEvent& e : md.events) {
         auto& slot = e.kind == SkyEventKind::Rise      ? md.rise
                      : e.kind == SkyEventKind::Transit ? md.transit

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6-dev qt6-translations-l10n
   libzip-dev zipcmp zipmerge ziptool nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core tzdata xvfb xauth xdotool x11-utils openbox trayer
-  libical-dev python3-icalendar
+  libical-dev python3-icalendar python3-ephem
   desktop-file-utils appstream libglib2.0-bin
   lintian file man-db dpkg-dev
   clang libclang-rt-14-dev

@@ -219,7 +219,7 @@ class Writer {
 }  // namespace
 
 std::optional<CalendarKinds> ParseCalendarKinds(const std::string& text) {
-    CalendarKinds k{false, false, false, false, false};
+    CalendarKinds k{false, false, false, false};
     size_t begin = 0;
     for (;;) {
         const size_t comma = text.find(',', begin);
@@ -233,8 +233,6 @@ std::optional<CalendarKinds> ParseCalendarKinds(const std::string& text) {
             k.signs = true;
         } else if (word == "notes") {
             k.notes = true;
-        } else if (word == "rises") {
-            k.rises = true;
         } else {
             return std::nullopt;
         }
@@ -259,6 +257,37 @@ std::string EventSummary(const core::MoonEvent& e) {
     return {};
 }
 
+std::optional<CalendarWhat> ParseCalendarWhat(const std::string& text) {
+    CalendarWhat what{{false, false, false, false}, false};
+    std::string rest;  // the words of the four kinds
+    size_t begin = 0;
+    for (;;) {
+        const size_t comma = text.find(',', begin);
+        const std::string word =
+            text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
+        if (word.empty()) {
+            return std::nullopt;
+        }
+        if (word == "rises") {
+            what.rises = true;
+        } else {
+            rest += (rest.empty() ? "" : ",") + word;
+        }
+        if (comma == std::string::npos) {
+            break;
+        }
+        begin = comma + 1;
+    }
+    if (!rest.empty()) {
+        const auto kinds = ParseCalendarKinds(rest);
+        if (!kinds) {
+            return std::nullopt;
+        }
+        what.kinds = *kinds;
+    }
+    return what;
+}
+
 std::string RiseSummary(core::SkyEventKind kind) {
     switch (kind) {
         case core::SkyEventKind::Rise:
@@ -275,6 +304,14 @@ std::optional<std::string> WriteCalendar(const CalendarRequest& request,
                                          const core::ZoneSource& zone,
                                          const std::vector<CalendarNote>& notes,
                                          const CalendarProgress& progress) {
+    return WriteMoonCalendar(request, zone, notes, progress, {});
+}
+
+std::optional<std::string> WriteMoonCalendar(const CalendarRequest& request,
+                                             const core::ZoneSource& zone,
+                                             const std::vector<CalendarNote>& notes,
+                                             const CalendarProgress& progress,
+                                             const CalendarSky& sky) {
     Writer writer;
     std::string out;
     writer.Begin(out);
@@ -295,7 +332,7 @@ std::optional<std::string> WriteCalendar(const CalendarRequest& request,
 
     const core::MoonEventKinds kinds{request.kinds.phases, request.kinds.lunarDays,
                                      request.kinds.signs};
-    if (kinds.phases || kinds.lunarDays || kinds.signs || request.kinds.rises) {
+    if (kinds.phases || kinds.lunarDays || kinds.signs || sky.rises) {
         const core::TimeConverter conv(zone);
         const double from = core::LinearTime(conv.LocalToUT(request.fromDate));
         const double to = core::LinearTime(
@@ -312,9 +349,9 @@ std::optional<std::string> WriteCalendar(const CalendarRequest& request,
             };
             std::vector<Item> items;
             // A moonrise first where it begins a lunar day at the same instant.
-            if (request.kinds.rises) {
+            if (sky.rises) {
                 for (const core::SkyEvent& e :
-                     core::MoonEventsAt(request.place, chunkFrom, chunkTo)) {
+                     core::MoonEventsAt(sky.rule.place, chunkFrom, chunkTo)) {
                     if (e.kind != core::SkyEventKind::Transit) {
                         items.push_back(
                             {e.ut, e.kind == core::SkyEventKind::Rise ? "moonrise" : "moonset",
@@ -324,11 +361,11 @@ std::optional<std::string> WriteCalendar(const CalendarRequest& request,
             }
             if (kinds.phases || kinds.lunarDays || kinds.signs) {
                 for (const core::MoonEvent& e :
-                     core::MoonEventsBetween(chunkFrom, chunkTo, kinds, request.rule)) {
+                     core::MoonEventsBetween(chunkFrom, chunkTo, kinds, sky.rule)) {
                     items.push_back({e.ut, KindWord(e.kind), EventSummary(e)});
                 }
             }
-            if (request.kinds.rises) {
+            if (sky.rises) {
                 std::stable_sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
                     return core::LinearTime(x.ut) < core::LinearTime(y.ut);
                 });

@@ -15,19 +15,34 @@
 
 namespace noctiva::tools {
 
-// What the calendar holds; the first four by default.
+// What the calendar holds; all four by default.
 struct CalendarKinds {
     bool phases = true;     // new and full moons
     bool lunarDays = true;  // "5-й лунный день" at the start of each
     bool signs = true;      // "Луна в Водолее" at each entry
     bool notes = true;      // the notes, as all-day events
-    bool rises = false;  // "Восход Луны" and "Заход Луны" at the request's place
-    bool any() const { return phases || lunarDays || signs || notes || rises; }
+    bool any() const { return phases || lunarDays || signs || notes; }
 };
 
-// "phases,days,signs,notes,rises" in any order and choice, at least one;
-// nothing for an empty list, an empty item or an unknown word.
+// "phases,days,signs,notes" in any order and choice, at least one; nothing
+// for an empty list, an empty item or an unknown word.
 std::optional<CalendarKinds> ParseCalendarKinds(const std::string& text);
+
+// The Moon at a place, beyond the four kinds: moonrises and moonsets, and
+// how the lunar days are counted (by age, or from moonrise at the rule's
+// place). By default neither: the calendar of the four kinds as it was.
+struct CalendarSky {
+    bool rises = false;  // "Восход Луны" and "Заход Луны" at the rule's place
+    core::LunarDayRule rule;  // its place: where the Moon rises and sets
+};
+
+// The four kinds and "rises", joined by commas in any order and choice, at
+// least one; nothing for an empty list, an empty item or an unknown word.
+struct CalendarWhat {
+    CalendarKinds kinds;
+    bool rises = false;
+};
+std::optional<CalendarWhat> ParseCalendarWhat(const std::string& text);
 
 // A note of one local date; text in UTF-8, line breaks CR LF or LF.
 struct CalendarNote {
@@ -42,8 +57,6 @@ struct CalendarRequest {
     core::DateSerial fromDate = 0;
     core::DateSerial toDate = 0;
     CalendarKinds kinds;
-    core::LunarDayRule rule;  // how the lunar days are counted
-    core::Place place;        // where the Moon rises and sets (the rises)
 };
 
 // Told the share done (0 to 1) between chunks of the work; returning false
@@ -65,6 +78,14 @@ std::optional<std::string> WriteCalendar(const CalendarRequest& request,
                                          const core::ZoneSource& zone,
                                          const std::vector<CalendarNote>& notes,
                                          const CalendarProgress& progress = {});
+// The same with the Moon at a place: moonrises and moonsets when sky.rises,
+// the lunar days counted by sky.rule. WriteCalendar is this with the default
+// sky (and keeps its own name and type for the window's exporter).
+std::optional<std::string> WriteMoonCalendar(const CalendarRequest& request,
+                                             const core::ZoneSource& zone,
+                                             const std::vector<CalendarNote>& notes,
+                                             const CalendarProgress& progress,
+                                             const CalendarSky& sky);
 
 // The summary of a moon event: "Новолуние", "Полнолуние", "5-й лунный день",
 // "Луна в Водолее".

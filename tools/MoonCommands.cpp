@@ -502,6 +502,7 @@ struct Request {
     std::string package;  // page: the package file, "" for the first one found
     int fontSize = descriptions::kDefaultFontSizeItem;
     CalendarRequest calendar;          // ics
+    bool rises = false;                // ics: --what names rises
     bool kindsGiven = false;           // ics: --what was given
     std::string outputFile;            // ics: --output, "" for standard output
     std::optional<core::Place> place;  // --lat and --lon
@@ -580,14 +581,15 @@ Request CheckInputs(const Options& o) {
                            ") lies before the date of --from (" + o.values.at("--from") + ")");
         }
         if (const auto what = o.values.find("--what"); what != o.values.end()) {
-            const auto kinds = ParseCalendarKinds(what->second);
+            const auto kinds = ParseCalendarWhat(what->second);
             if (!kinds) {
                 throw BadInput(
                     "option --what needs kinds from phases, days, signs, notes and rises "
                     "joined by commas, got '" +
                     what->second + "'");
             }
-            r.calendar.kinds = *kinds;
+            r.calendar.kinds = kinds->kinds;
+            r.rises = kinds->rises;
             r.kindsGiven = true;
         }
         if (const auto output = o.values.find("--output"); output != o.values.end()) {
@@ -718,8 +720,8 @@ void PrintPage(const Request& r, const core::LunarDayRule& rule, bool json,
     }
 }
 
-void PrintCalendar(Request r, const core::ZoneSource& zone, const NoteReader& readNotes,
-                   std::ostream& out, std::ostream& err) {
+void PrintCalendar(Request r, const CalendarSky& sky, const core::ZoneSource& zone,
+                   const NoteReader& readNotes, std::ostream& out, std::ostream& err) {
     std::vector<CalendarNote> notes;
     if (r.calendar.kinds.notes) {
         if (readNotes) {
@@ -734,7 +736,7 @@ void PrintCalendar(Request r, const core::ZoneSource& zone, const NoteReader& re
             r.calendar.kinds.notes = false;
         }
     }
-    const std::string text = *WriteCalendar(r.calendar, zone, notes);
+    const std::string text = *WriteMoonCalendar(r.calendar, zone, notes, {}, sky);
     if (r.outputFile.empty()) {
         out << text;
     } else {
@@ -759,16 +761,14 @@ void Run(const Options& o, Request r, const core::ZoneSource& zone, const NoteRe
          const PlaceReader& readPlace, std::ostream& out, std::ostream& err) {
     const bool needsPlace = o.command == "report" || o.command == "rise" ||
                             r.rule == core::LunarDayRuleKind::Moonrise ||
-                            (o.command == "ics" && r.calendar.kinds.rises);
+                            (o.command == "ics" && r.rises);
     core::LunarDayRule rule;
     rule.kind = r.rule;
     if (needsPlace) {
         rule.place = ResolvePlace(r, readPlace);
     }
     if (o.command == "ics") {
-        r.calendar.rule = rule;
-        r.calendar.place = rule.place;
-        PrintCalendar(r, zone, readNotes, out, err);
+        PrintCalendar(r, {r.rises, rule}, zone, readNotes, out, err);
     } else if (o.command == "page") {
         PrintPage(r, rule, o.json, zone, out, err);
     } else if (o.command == "report") {

@@ -104,8 +104,13 @@ LunarDayAndSign LunarProbe::At(DateSerial local) {
     return {days_.LunarDayAt(ut), MoonSign(ut)};
 }
 
-MonthCell ComputeMonthCell(int year, int month, int day, const TimeConverter& conv,
-                           LunationCursor& cursor) {
+namespace {
+
+// A day's cell: its lunar days and signs at 00:30 and 23:30 local time, the
+// lunar day at a Universal Time instant as lunarDayAt gives it.
+template <class LunarDayAt>
+MonthCell MonthCellWith(int year, int month, int day, const TimeConverter& conv,
+                        LunarDayAt lunarDayAt) {
     MonthCell cell;
     cell.day = day;
     if (day <= 0) {
@@ -113,11 +118,20 @@ MonthCell ComputeMonthCell(int year, int month, int day, const TimeConverter& co
     }
     const DateSerial early = conv.LocalToUT(SerialFromCivil(year, month, day, 0, 30));
     const DateSerial late = conv.LocalToUT(SerialFromCivil(year, month, day, 23, 30));
-    cell.moonDay1 = static_cast<int>(LunarDayFromAge(cursor.Age(early)));
+    cell.moonDay1 = lunarDayAt(early);
     cell.sign1 = MoonSign(early);
-    cell.moonDay2 = static_cast<int>(LunarDayFromAge(cursor.Age(late)));
+    cell.moonDay2 = lunarDayAt(late);
     cell.sign2 = MoonSign(late);
     return cell;
+}
+
+}  // namespace
+
+MonthCell ComputeMonthCell(int year, int month, int day, const TimeConverter& conv,
+                           LunationCursor& cursor) {
+    return MonthCellWith(year, month, day, conv, [&cursor](DateSerial ut) {
+        return static_cast<int>(LunarDayFromAge(cursor.Age(ut)));
+    });
 }
 
 MonthCell ComputeMonthCell(int year, int month, int day, const TimeConverter& conv,
@@ -125,18 +139,8 @@ MonthCell ComputeMonthCell(int year, int month, int day, const TimeConverter& co
     if (cursor.rule().kind == LunarDayRuleKind::Age) {
         return ComputeMonthCell(year, month, day, conv, cursor.lunations());
     }
-    MonthCell cell;
-    cell.day = day;
-    if (day <= 0) {
-        return cell;
-    }
-    const DateSerial early = conv.LocalToUT(SerialFromCivil(year, month, day, 0, 30));
-    const DateSerial late = conv.LocalToUT(SerialFromCivil(year, month, day, 23, 30));
-    cell.moonDay1 = cursor.LunarDayAt(early);
-    cell.sign1 = MoonSign(early);
-    cell.moonDay2 = cursor.LunarDayAt(late);
-    cell.sign2 = MoonSign(late);
-    return cell;
+    return MonthCellWith(year, month, day, conv,
+                         [&cursor](DateSerial ut) { return cursor.LunarDayAt(ut); });
 }
 
 MonthGrid ComputeMonthGrid(int year, int month, const ZoneSource& zone, const LunarDayRule& rule) {

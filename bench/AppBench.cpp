@@ -24,15 +24,19 @@
 
 namespace {
 
-void MonthRebuild(benchmark::State& state) {
-    QTemporaryDir dir;
-    noctiva::platform::SettingsStore store(dir.filePath("settings.ini"));
-    // A month with a note on every third day.
+// December 2009 with a note on every third day.
+void NotesOnEveryThirdDay(noctiva::platform::SettingsStore& store) {
     for (int day = 1; day <= 31; day += 3) {
         (void)store.SaveSetting(noctiva::platform::kNotesSection,
                                 QStringLiteral("%1.12.2009").arg(day, 2, 10, QLatin1Char('0')),
                                 QStringLiteral("заметка"));
     }
+}
+
+void MonthRebuild(benchmark::State& state) {
+    QTemporaryDir dir;
+    noctiva::platform::SettingsStore store(dir.filePath("settings.ini"));
+    NotesOnEveryThirdDay(store);
     const noctiva::core::FixedZone zone = noctiva::core::FixedZone::EastOfGreenwich(180);
     const double now = noctiva::core::SerialFromCivil(2009, 12, 9, 18, 30);
     noctiva::app::Form1 form({store, zone, [now] { return now; }});
@@ -50,11 +54,7 @@ BENCHMARK(MonthRebuild)->Unit(benchmark::kMillisecond);
 void MonthChange(benchmark::State& state) {
     QTemporaryDir dir;
     noctiva::platform::SettingsStore store(dir.filePath("settings.ini"));
-    for (int day = 1; day <= 31; day += 3) {
-        (void)store.SaveSetting(noctiva::platform::kNotesSection,
-                                QStringLiteral("%1.12.2009").arg(day, 2, 10, QLatin1Char('0')),
-                                QStringLiteral("заметка"));
-    }
+    NotesOnEveryThirdDay(store);
     const noctiva::core::FixedZone zone = noctiva::core::FixedZone::EastOfGreenwich(180);
     const double now = noctiva::core::SerialFromCivil(2009, 12, 9, 18, 30);
     noctiva::app::Form1 form({store, zone, [now] { return now; }});

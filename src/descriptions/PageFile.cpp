@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QTemporaryFile>
 #include <cstdio>
 
 #include "descriptions/Packages.h"
+#include "platform/codepage/Cp1251.h"
 
 namespace noctiva::descriptions {
 
@@ -37,10 +37,8 @@ bool WritePageFile(const QString& path, const QByteArray& bytes) {
 }
 
 QString DecodeCp1251(const QByteArray& bytes) {
-    QStringDecoder decoder("windows-1251");
-    QString text = decoder.decode(bytes);
-    text.replace(QChar(0x98), QChar(QChar::ReplacementCharacter));
-    return text;
+    return QString::fromStdString(
+        platform::Cp1251ToUtf8(std::string_view(bytes.constData(), bytes.size())));
 }
 
 QStringList ProgramDataFolders() {

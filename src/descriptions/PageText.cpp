@@ -1,15 +1,12 @@
 #include "descriptions/PageText.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <memory>
 
 #include "core/DateText.h"
 #include "core/Zodiac.h"
 #include "descriptions/Limits.h"
 #include "descriptions/PageGuard.h"
+#include "platform/codepage/Cp1251.h"
 
 namespace noctiva::descriptions {
 
@@ -218,39 +215,9 @@ std::string PatchVersion(std::string text, std::string_view version) {
 }
 
 std::string PageAsUtf8(std::string_view bytes) {
-    std::string text = Cp1251ToUtf8(bytes);
+    std::string text = platform::Cp1251ToUtf8(bytes);
     ReplaceEach(text, "text/html; charset=windows-1251", "text/html; charset=utf-8");
     return text;
-}
-
-std::string Cp1251ToUtf8(std::string_view bytes) {
-    using Converter = std::unique_ptr<void, int (*)(iconv_t)>;
-    const Converter cd(iconv_open("UTF-8", "WINDOWS-1251"), &iconv_close);
-    if (cd.get() == reinterpret_cast<iconv_t>(-1)) {
-        return {};
-    }
-    std::string out(bytes.size() * 3 + 4, '\0');
-    char* in = const_cast<char*>(bytes.data());
-    size_t inLeft = bytes.size();
-    char* dst = out.data();
-    size_t outLeft = out.size();
-    while (inLeft > 0) {
-        if (iconv(cd.get(), &in, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1)) {
-            break;
-        }
-        if (errno != EILSEQ && errno != EINVAL) {
-            return {};  // E2BIG cannot happen: three bytes per byte always fit
-        }
-        // A byte the code page leaves undefined (0x98).
-        constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-        std::copy(kReplacement.begin(), kReplacement.end(), dst);
-        dst += kReplacement.size();
-        outLeft -= kReplacement.size();
-        ++in;
-        --inLeft;
-    }
-    out.resize(out.size() - outLeft);
-    return out;
 }
 
 int NextCategory(int a, int count) {

@@ -71,9 +71,6 @@ std::string PatchVersion(std::string text, std::string_view version);
 // past kPageLimits.
 std::string AboutPageText(std::string text, std::string_view version);
 
-// windows-1251 bytes as UTF-8 (the system's iconv); a byte that code page does
-// not define gives U+FFFD.
-std::string Cp1251ToUtf8(std::string_view bytes);
 // A composed page as UTF-8 text whose meta tags say so: each declaration of
 // windows-1251 (the header's, and a package page's own) becomes utf-8.
 std::string PageAsUtf8(std::string_view bytes);

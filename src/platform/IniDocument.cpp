@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include "platform/codepage/Cp1251.h"
+
 namespace noctiva::platform {
 
 namespace {
@@ -30,8 +32,8 @@ QString decodeRun(QByteArrayView bytes, bool* clean) {
         return text;
     }
     *clean = false;
-    QStringDecoder cp1251("windows-1251");
-    return cp1251.isValid() ? QString(cp1251.decode(bytes)) : QString::fromLatin1(bytes);
+    return QString::fromStdString(
+        Cp1251ToUtf8(std::string_view(bytes.data(), static_cast<size_t>(bytes.size()))));
 }
 
 QByteArrayView trimmed(QByteArrayView v) {

@@ -10,6 +10,7 @@
 #include "ZipFixtures.h"
 #include "descriptions/PackageReader.h"
 #include "descriptions/PageText.h"
+#include "platform/codepage/Cp1251.h"
 
 namespace noctiva::descriptions {
 namespace {
@@ -225,7 +226,7 @@ TEST(ShippedPackages, AllPagesPresentInWindows1251) {
             // windows-1251 leaves only 0x98 undefined; UTF-8 Cyrillic would
             // show up as pairs starting 0xD0 or 0xD1 followed by 0x80..0xBF.
             EXPECT_EQ(page->find('\x98'), std::string::npos);
-            EXPECT_EQ(Cp1251ToUtf8(*page).find("\uFFFD"), std::string::npos);
+            EXPECT_EQ(platform::Cp1251ToUtf8(*page).find("\uFFFD"), std::string::npos);
             EXPECT_EQ(page->find("\xd0\xbe"), std::string::npos) << "UTF-8 'о'";
             for (size_t p = page->find('\n'); p != std::string::npos; p = page->find('\n', p + 1)) {
                 ASSERT_TRUE(p > 0 && (*page)[p - 1] == '\r') << "a line without CR LF";

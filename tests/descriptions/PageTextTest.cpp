@@ -128,12 +128,6 @@ TEST(ComposedPage, DateTextWithoutTimeAtMidnight) {
     EXPECT_EQ(HeaderDateText(core::SerialFromCivil(1900, 1, 1, 23, 59, 59)), "01.01.1900 23:59:59");
 }
 
-TEST(Decoding, Windows1251ToUtf8) {
-    EXPECT_EQ(Cp1251ToUtf8("\xc0\xdf\xe0\xff \xa8\xb8 \xb9 abc\r\n"), "АЯая Ёё № abc\r\n");
-    EXPECT_EQ(Cp1251ToUtf8("a\x98z"), "a\uFFFDz");  // the one byte the code page leaves out
-    EXPECT_EQ(Cp1251ToUtf8(""), "");
-}
-
 TEST(AboutPage, VersionPatch) {
     const struct {
         std::string in;

@@ -344,15 +344,6 @@ class PagesTest : public QObject {
         }
         QCOMPARE(guarded.grab().toImage(), plain.grab().toImage());
     }
-
-    // The window and the command-line tool decode every byte alike.
-    void decodingAgreesWithTheTool() {
-        for (int b = 0; b < 256; ++b) {
-            const char c = static_cast<char>(b);
-            QCOMPARE(DecodeCp1251(QByteArray(1, c)).toStdString(),
-                     Cp1251ToUtf8(std::string_view(&c, 1)));
-        }
-    }
 };
 
 }  // namespace noctiva::descriptions

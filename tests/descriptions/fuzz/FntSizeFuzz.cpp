@@ -5,6 +5,7 @@
 #include <string>
 
 #include "descriptions/PageText.h"
+#include "platform/codepage/Cp1251.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (PatchVersion(text, "1.4.54").size() != text.size()) {
         std::abort();
     }
-    const std::string utf8 = Cp1251ToUtf8(text);
+    const std::string utf8 = noctiva::platform::Cp1251ToUtf8(text);
     if (utf8.size() < text.size() || CodePointsOfUtf8(utf8).size() != text.size()) {
         std::abort();  // one character per byte, each valid UTF-8
     }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -10,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QStandardPaths>
 #include <algorithm>
 
 #include "app/CalendarPage.h"
@@ -27,6 +25,7 @@
 #include "app/report/DayReportPanel.h"
 #include "core/DateText.h"
 #include "descriptions/DescriptionPage.h"
+#include "descriptions/PageFile.h"
 #include "descriptions/PageText.h"
 #include "notes/BalloonController.h"
 #include "notes/NoteStore.h"
@@ -59,8 +58,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     pal.setColor(QPalette::Window, scheme.base);
     setPalette(pal);
 
-    PagePath = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
-                   .filePath(QStringLiteral("Current_page.html"));
+    PagePath = descriptions::DefaultPagePath();
     selection_ = new Selection(this);
     auto* topBar = new TopBar(this, *selection_, context.now);
     BuildOptionsMenu();

@@ -1,41 +1,10 @@
 #include "app/Navigation.h"
 
-#include <QRegularExpression>
-
 #include "app/CalendarPage.h"
 #include "app/Selection.h"
 #include "core/Zodiac.h"
 
 namespace noctiva::app {
-
-QString DtCor(const QString& dtcr) {
-    const int last = dtcr.lastIndexOf(QLatin1Char(':'));
-    // Positions count from 1: a colon at position 4 or later.
-    if (last >= 3) {
-        return dtcr.left(last + 3);
-    }
-    return dtcr;
-}
-
-std::optional<core::DateSerial> ParseDateTimeText(const QString& text) {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^\s*(\d{1,2})\.(\d{1,2})\.(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
-    const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch()) {
-        return std::nullopt;
-    }
-    const int day = m.captured(1).toInt();
-    const int month = m.captured(2).toInt();
-    const int year = m.captured(3).toInt();
-    const int hour = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
-    const int minute = m.captured(5).isEmpty() ? 0 : m.captured(5).toInt();
-    const int second = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
-    if (month < 1 || month > 12 || day < 1 || day > core::DaysInMonth(year, month) || hour > 23 ||
-        minute > 59 || second > 59) {
-        return std::nullopt;
-    }
-    return core::SerialFromCivil(year, month, day, hour, minute, second);
-}
 
 namespace {
 

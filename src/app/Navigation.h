@@ -3,18 +3,11 @@
 // "Сейчас", going to an event or a found date. Each sets the selection once.
 
 #include <QObject>
-#include <QString>
 #include <functional>
-#include <optional>
 
 #include "core/TimeBase.h"
 
 namespace noctiva::app {
-
-// Cuts a date-time text after the two digits of its seconds.
-QString DtCor(const QString& dtcr);
-// Reads "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm" or "dd.MM.yyyy".
-std::optional<core::DateSerial> ParseDateTimeText(const QString& text);
 
 // Sets the month (or the year) of an instant, moving its day back to the last
 // day of the target month when the month is shorter.

@@ -207,26 +207,6 @@ class MainWindowTest : public QObject {
         QCOMPARE(Text(h.Selected()), next);
     }
 
-    void dtCor_data() {
-        QTest::addColumn<QString>("in");
-        QTest::addColumn<QString>("out");
-        QTest::newRow("whole") << "07.06.2009 21:12:55"
-                               << "07.06.2009 21:12:55";
-        QTest::newRow("trailing") << "07.06.2009 21:12:55 MSK"
-                                  << "07.06.2009 21:12:55";
-        QTest::newRow("date alone") << "07.06.2009"
-                                    << "07.06.2009";
-        QTest::newRow("early colon") << "1:2345"
-                                     << "1:2345";
-        QTest::newRow("colon at 4") << "abc:12345"
-                                    << "abc:12";
-    }
-    void dtCor() {
-        QFETCH(QString, in);
-        QFETCH(QString, out);
-        QCOMPARE(app::DtCor(in), out);
-    }
-
     void pageSwitch() {
         Harness h;
         app::PageSwitch& pages = h.form->pages();

@@ -29,4 +29,8 @@ line.")
 # font with Cyrillic letters.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-dejavu-core")
+# The Wayland platform plugin: Qt picks it on a Wayland session when it is
+# there, and falls back to X11 (XWayland) when it is not, so it is recommended
+# rather than required.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

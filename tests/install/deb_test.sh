@@ -6,6 +6,7 @@
 # - it depends on what a fully Russian window needs: Qt's Russian
 #   translations and a font with Cyrillic letters, so that an install without
 #   recommended packages shows Qt's own menus in Russian too;
+# - it recommends qt6-wayland, the platform plugin of a Wayland session;
 # - the man pages are compressed, the copyright file is machine-readable.
 set -euo pipefail
 build="$1"
@@ -28,6 +29,12 @@ for needed in qt6-translations-l10n qt6-qpa-plugins fonts-dejavu-core; do
     *) fail "the package does not depend on $needed" ;;
   esac
 done
+recommends=$(dpkg-deb --field "$deb" Recommends)
+echo "Recommends: $recommends"
+case ", $recommends," in
+  *", qt6-wayland"[,\ ]*) ;;
+  *) fail "the package does not recommend qt6-wayland" ;;
+esac
 
 dpkg-deb --contents "$deb" >"$work/contents"
 for f in ./usr/share/man/man1/noctiva.1.gz ./usr/share/man/man1/noctiva-moon.1.gz \

@@ -8,16 +8,16 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "IcsCalendar.h"
+#include "shell/calendar/IcsCalendar.h"
 
 namespace core = noctiva::core;
-namespace tools = noctiva::tools;
+namespace calendar = noctiva::calendar;
 
 namespace {
 
 // A note on every tenth day of the range.
-std::vector<tools::CalendarNote> Notes(int firstYear, int lastYear) {
-    std::vector<tools::CalendarNote> notes;
+std::vector<calendar::CalendarNote> Notes(int firstYear, int lastYear) {
+    std::vector<calendar::CalendarNote> notes;
     for (int y = firstYear; y <= lastYear; ++y) {
         for (int m = 1; m <= 12; ++m) {
             for (int d = 5; d <= 25; d += 10) {
@@ -31,12 +31,12 @@ std::vector<tools::CalendarNote> Notes(int firstYear, int lastYear) {
 void Export(benchmark::State& state, int firstYear, int lastYear) {
     setenv("TZ", "Europe/Moscow", 1);
     tzset();
-    const tools::CalendarRequest request{
+    const calendar::CalendarRequest request{
         core::SerialFromCivil(firstYear, 1, 1), core::SerialFromCivil(lastYear, 12, 31), {}};
     const auto notes = Notes(firstYear, lastYear);
     size_t bytes = 0;
     for (auto _ : state) {
-        const auto text = tools::WriteCalendar(request, core::TheSystemZone(), notes);
+        const auto text = calendar::WriteCalendar(request, core::TheSystemZone(), notes);
         bytes = text->size();
         benchmark::DoNotOptimize(bytes);
     }

@@ -501,11 +501,11 @@ struct Request {
     int md2 = 1;
     std::string package;  // page: the package file, "" for the first one found
     int fontSize = descriptions::kDefaultFontSizeItem;
-    CalendarRequest calendar;          // ics
-    bool rises = false;                // ics: --what names rises
-    bool kindsGiven = false;           // ics: --what was given
-    std::string outputFile;            // ics: --output, "" for standard output
-    std::optional<core::Place> place;  // --lat and --lon
+    calendar::CalendarRequest calendar;  // ics
+    bool rises = false;                  // ics: --what names rises
+    bool kindsGiven = false;             // ics: --what was given
+    std::string outputFile;              // ics: --output, "" for standard output
+    std::optional<core::Place> place;    // --lat and --lon
     core::LunarDayRuleKind rule = core::LunarDayRuleKind::Age;
     core::DateSerial fromDate = 0;  // rise
     core::DateSerial toDate = 0;    // rise
@@ -581,7 +581,7 @@ Request CheckInputs(const Options& o) {
                            ") lies before the date of --from (" + o.values.at("--from") + ")");
         }
         if (const auto what = o.values.find("--what"); what != o.values.end()) {
-            const auto kinds = ParseCalendarWhat(what->second);
+            const auto kinds = calendar::ParseCalendarWhat(what->second);
             if (!kinds) {
                 throw BadInput(
                     "option --what needs kinds from phases, days, signs, notes and rises "
@@ -720,9 +720,9 @@ void PrintPage(const Request& r, const core::LunarDayRule& rule, bool json,
     }
 }
 
-void PrintCalendar(Request r, const CalendarSky& sky, const core::ZoneSource& zone,
+void PrintCalendar(Request r, const calendar::CalendarSky& sky, const core::ZoneSource& zone,
                    const NoteReader& readNotes, std::ostream& out, std::ostream& err) {
-    std::vector<CalendarNote> notes;
+    std::vector<calendar::CalendarNote> notes;
     if (r.calendar.kinds.notes) {
         if (readNotes) {
             notes = readNotes();
@@ -736,7 +736,7 @@ void PrintCalendar(Request r, const CalendarSky& sky, const core::ZoneSource& zo
             r.calendar.kinds.notes = false;
         }
     }
-    const std::string text = *WriteMoonCalendar(r.calendar, zone, notes, {}, sky);
+    const std::string text = *calendar::WriteMoonCalendar(r.calendar, zone, notes, {}, sky);
     if (r.outputFile.empty()) {
         out << text;
     } else {

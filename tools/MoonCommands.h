@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "IcsCalendar.h"
 #include "core/Place.h"
+#include "shell/calendar/IcsCalendar.h"
 
 namespace noctiva::tools {
 
@@ -23,7 +23,7 @@ namespace noctiva::tools {
 // readPlace gives the place chosen in the window's settings, nothing when
 // none is chosen (or it cannot be read); the place is then the system zone's
 // own city.
-using NoteReader = std::function<std::vector<CalendarNote>()>;
+using NoteReader = std::function<std::vector<calendar::CalendarNote>()>;
 using PlaceReader = std::function<std::optional<core::Place>()>;
 int RunMoonTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 const std::string& zoneWarning = {}, const NoteReader& readNotes = {},

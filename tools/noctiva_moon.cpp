@@ -13,10 +13,10 @@
 namespace {
 
 // The notes of the settings file the window reads and writes.
-std::vector<noctiva::tools::CalendarNote> ReadNotes() {
+std::vector<noctiva::calendar::CalendarNote> ReadNotes() {
     noctiva::platform::SettingsStore settings;
     const noctiva::notes::NoteStore store(settings);
-    std::vector<noctiva::tools::CalendarNote> notes;
+    std::vector<noctiva::calendar::CalendarNote> notes;
     for (const auto& [date, text] : store.AllNotes()) {
         notes.push_back({date.year(), date.month(), date.day(), text.toStdString()});
     }

@@ -18,7 +18,7 @@ void Form1::AttachMoonCalendar() {
     exporter_ = new shell::CalendarExporter(
         this, context.zone,
         [this] {
-            std::vector<tools::CalendarNote> notes;
+            std::vector<calendar::CalendarNote> notes;
             for (const auto& [date, text] : notes_->AllNotes()) {
                 notes.push_back({date.year(), date.month(), date.day(), text.toStdString()});
             }

@@ -86,8 +86,8 @@ CalendarExportDialog::CalendarExportDialog(QDate today, QWidget* parent) : QDial
     check();
 }
 
-tools::CalendarRequest CalendarExportDialog::request() const {
-    tools::CalendarRequest r;
+calendar::CalendarRequest CalendarExportDialog::request() const {
+    calendar::CalendarRequest r;
     r.fromDate = SerialOf(from_->date());
     r.toDate = SerialOf(to_->date());
     r.kinds = {kinds_[0]->isChecked(), kinds_[1]->isChecked(), kinds_[2]->isChecked(),
@@ -95,7 +95,7 @@ tools::CalendarRequest CalendarExportDialog::request() const {
     return r;
 }
 
-void CalendarExportDialog::setRequest(QDate from, QDate to, const tools::CalendarKinds& kinds) {
+void CalendarExportDialog::setRequest(QDate from, QDate to, const calendar::CalendarKinds& kinds) {
     from_->setDate(from);
     to_->setDate(to);
     const bool on[4] = {kinds.phases, kinds.lunarDays, kinds.signs, kinds.notes};
@@ -128,7 +128,7 @@ CalendarExporter::CalendarExporter(QWidget* window, const core::ZoneSource& zone
       zone_(zone),
       readNotes_(std::move(readNotes)),
       warn_(std::move(warn)) {
-    askRequest_ = [this](QDate today) -> std::optional<tools::CalendarRequest> {
+    askRequest_ = [this](QDate today) -> std::optional<calendar::CalendarRequest> {
         CalendarExportDialog dialog(today, window_);
         if (dialog.exec() != QDialog::Accepted) {
             return std::nullopt;
@@ -142,14 +142,14 @@ CalendarExporter::CalendarExporter(QWidget* window, const core::ZoneSource& zone
     };
 }
 
-QString CalendarExporter::SuggestedPath(const tools::CalendarRequest& request) {
+QString CalendarExporter::SuggestedPath(const calendar::CalendarRequest& request) {
     return QDir::home().filePath(QStringLiteral("Лунный календарь %1 — %2.ics")
                                      .arg(DateOf(request.fromDate).toString(Qt::ISODate),
                                           DateOf(request.toDate).toString(Qt::ISODate)));
 }
 
 void CalendarExporter::Run(QDate today) {
-    const std::optional<tools::CalendarRequest> request = askRequest_(today);
+    const std::optional<calendar::CalendarRequest> request = askRequest_(today);
     if (!request) {
         return;
     }
@@ -162,7 +162,7 @@ void CalendarExporter::Run(QDate today) {
     }
 }
 
-bool CalendarExporter::Export(const tools::CalendarRequest& request, const QString& path) {
+bool CalendarExporter::Export(const calendar::CalendarRequest& request, const QString& path) {
     lastError_.clear();
     // Both in one call: a "%2" in the file's name stays as it is.
     const auto failed = [&path](const QString& reason) {
@@ -171,8 +171,8 @@ bool CalendarExporter::Export(const tools::CalendarRequest& request, const QStri
     };
     // The notes are read here, on the window's thread, like every other read
     // of the settings store.
-    const std::vector<tools::CalendarNote> notes =
-        request.kinds.notes && readNotes_ ? readNotes_() : std::vector<tools::CalendarNote>{};
+    const std::vector<calendar::CalendarNote> notes =
+        request.kinds.notes && readNotes_ ? readNotes_() : std::vector<calendar::CalendarNote>{};
 
     std::atomic<bool> stop{false};
     std::atomic<int> done{0};  // per mille

@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "IcsCalendar.h"
 #include "core/TimeBase.h"
+#include "shell/calendar/IcsCalendar.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -31,9 +31,9 @@ class CalendarExportDialog : public QDialog {
   public:
     CalendarExportDialog(QDate today, QWidget* parent = nullptr);
 
-    tools::CalendarRequest request() const;
+    calendar::CalendarRequest request() const;
     // Sets the dialog to a request (for the caller and for tests).
-    void setRequest(QDate from, QDate to, const tools::CalendarKinds& kinds);
+    void setRequest(QDate from, QDate to, const calendar::CalendarKinds& kinds);
 
     QDateEdit* fromEdit() const { return from_; }
     QDateEdit* toEdit() const { return to_; }
@@ -60,15 +60,15 @@ class CalendarExporter : public QObject {
     Q_OBJECT
   public:
     // The range and kinds, or nothing when the user cancelled.
-    using AskRequest = std::function<std::optional<tools::CalendarRequest>(QDate today)>;
+    using AskRequest = std::function<std::optional<calendar::CalendarRequest>(QDate today)>;
     // The file to write (suggested name given), "" when cancelled.
     using AskFile = std::function<QString(const QString& suggested)>;
     using Warn = std::function<void(const QString& message)>;
-    using ReadNotes = std::function<std::vector<tools::CalendarNote>()>;
-    // What writes the calendar text: tools::WriteCalendar.
+    using ReadNotes = std::function<std::vector<calendar::CalendarNote>()>;
+    // What writes the calendar text: calendar::WriteCalendar.
     using Writer = std::function<std::optional<std::string>(
-        const tools::CalendarRequest&, const core::ZoneSource&,
-        const std::vector<tools::CalendarNote>&, const tools::CalendarProgress&)>;
+        const calendar::CalendarRequest&, const core::ZoneSource&,
+        const std::vector<calendar::CalendarNote>&, const calendar::CalendarProgress&)>;
 
     CalendarExporter(QWidget* window, const core::ZoneSource& zone, ReadNotes readNotes, Warn warn,
                      QObject* parent = nullptr);
@@ -83,11 +83,11 @@ class CalendarExporter : public QObject {
     // Writes the calendar of the request to `path`. True once the file is
     // on disk; false with lastError() in Russian when it could not be
     // written, and false with an empty lastError() when the user stopped it.
-    bool Export(const tools::CalendarRequest& request, const QString& path);
+    bool Export(const calendar::CalendarRequest& request, const QString& path);
     QString lastError() const { return lastError_; }
 
     // "Лунный календарь 2026-12-12 — 2027-12-11.ics" in the home folder.
-    static QString SuggestedPath(const tools::CalendarRequest& request);
+    static QString SuggestedPath(const calendar::CalendarRequest& request);
 
   signals:
     // The progress bar of a running export came up (for tests).
@@ -100,7 +100,7 @@ class CalendarExporter : public QObject {
     Warn warn_;
     AskRequest askRequest_;
     AskFile askFile_;
-    Writer writer_ = tools::WriteCalendar;
+    Writer writer_ = calendar::WriteCalendar;
     QString lastError_;
 };
 

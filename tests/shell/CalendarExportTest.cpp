@@ -16,7 +16,7 @@
 
 using noctiva::shell::CalendarExportDialog;
 using noctiva::shell::CalendarExporter;
-namespace tools = noctiva::tools;
+namespace calendar = noctiva::calendar;
 namespace core = noctiva::core;
 
 namespace {
@@ -32,7 +32,7 @@ QPushButton* SaveButton(const CalendarExportDialog& d) {
     return nullptr;
 }
 
-tools::CalendarRequest Request(QDate from, QDate to, tools::CalendarKinds kinds = {}) {
+calendar::CalendarRequest Request(QDate from, QDate to, calendar::CalendarKinds kinds = {}) {
     return {core::SerialFromCivil(from.year(), from.month(), from.day()),
             core::SerialFromCivil(to.year(), to.month(), to.day()), kinds};
 }
@@ -71,7 +71,7 @@ class CalendarExportTest : public QObject {
             QVERIFY(d.kindBox(i)->isChecked());
         }
         QVERIFY(SaveButton(d)->isEnabled());
-        const tools::CalendarRequest r = d.request();
+        const calendar::CalendarRequest r = d.request();
         QCOMPARE(r.fromDate, core::SerialFromCivil(2026, 12, 12));
         QCOMPARE(r.toDate, core::SerialFromCivil(2027, 12, 11));
 
@@ -100,7 +100,7 @@ class CalendarExportTest : public QObject {
         CalendarExporter exporter(
             &window, kMoscow,
             [] {
-                return std::vector<tools::CalendarNote>{{2027, 3, 8, "Мама"}};
+                return std::vector<calendar::CalendarNote>{{2027, 3, 8, "Мама"}};
             },
             [&](const QString& m) { warnings << m; });
         const QString path = dir.filePath("луна.ics");
@@ -124,8 +124,8 @@ class CalendarExportTest : public QObject {
         QVERIFY(CountEvents(ics, "sign-") >= 160);
         // The same text as the writer gives for the same request (but the
         // creation stamp of each event).
-        const std::string expected = *tools::WriteCalendar(Request({2027, 1, 1}, {2027, 12, 31}),
-                                                           kMoscow, {{2027, 3, 8, "Мама"}});
+        const std::string expected = *calendar::WriteCalendar(Request({2027, 1, 1}, {2027, 12, 31}),
+                                                              kMoscow, {{2027, 3, 8, "Мама"}});
         auto withoutStamps = [](QByteArray text) {
             QByteArrayList lines = text.split('\n');
             lines.removeIf([](const QByteArray& l) { return l.startsWith("DTSTAMP:"); });
@@ -176,10 +176,10 @@ class CalendarExportTest : public QObject {
         QWidget window;
         window.show();
         CalendarExporter exporter(&window, kMoscow, {}, {});
-        exporter.setWriter([](const tools::CalendarRequest& r, const core::ZoneSource& zone,
-                              const std::vector<tools::CalendarNote>& notes,
-                              const tools::CalendarProgress& progress) {
-            return tools::WriteCalendar(r, zone, notes, [&progress](double done) {
+        exporter.setWriter([](const calendar::CalendarRequest& r, const core::ZoneSource& zone,
+                              const std::vector<calendar::CalendarNote>& notes,
+                              const calendar::CalendarProgress& progress) {
+            return calendar::WriteCalendar(r, zone, notes, [&progress](double done) {
                 QThread::msleep(20);
                 return progress(done);
             });

@@ -20,7 +20,8 @@
 namespace noctiva::tools {
 namespace {
 
-Result RunWithNotes(const std::vector<std::string>& args, const std::vector<CalendarNote>& notes) {
+Result RunWithNotes(const std::vector<std::string>& args,
+                    const std::vector<calendar::CalendarNote>& notes) {
     std::ostringstream out, err;
     const int status = RunMoonTool(args, out, err, {}, [&notes] { return notes; });
     return {status, out.str(), err.str()};
@@ -97,7 +98,7 @@ TEST(IcsTool, EventsAreTheCoresInstants) {
 }
 
 TEST(IcsTool, NotesAreAllDayEventsWithTheirTextReadBackExactly) {
-    const std::vector<CalendarNote> notes = {
+    const std::vector<calendar::CalendarNote> notes = {
         {2027, 3, 15, "Купить, продать; сказать \\ ответить\r\nвторая строка\r\n\r\nтретья"},
         {2027, 12, 31, "Новый год — ёлка 🎄"},
         {2028, 1, 1, "за пределами"},
@@ -185,7 +186,7 @@ TEST(IcsTool, NoteTextIsValidICalendarTextForEveryCharacter) {
         // A line of controls alone is blank: the summary is the next line.
         {"\r\n\x1b\r\nвторая", "вторая", "\n \nвторая"},
     };
-    std::vector<CalendarNote> notes;
+    std::vector<calendar::CalendarNote> notes;
     for (size_t i = 0; i < cases.size(); ++i) {
         notes.push_back({2027, 5, static_cast<int>(i) + 1, cases[i].note});
     }

@@ -13,7 +13,7 @@
 #include "core/Spans.h"
 #include "core/TimeBase.h"
 
-namespace noctiva::tools {
+namespace noctiva::calendar {
 
 // What the calendar holds; all four by default.
 struct CalendarKinds {
@@ -93,4 +93,4 @@ std::string EventSummary(const core::MoonEvent& e);
 // "Восход Луны", "Заход Луны"; "" for a transit.
 std::string RiseSummary(core::SkyEventKind kind);
 
-}  // namespace noctiva::tools
+}  // namespace noctiva::calendar

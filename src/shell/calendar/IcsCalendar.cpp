@@ -1,4 +1,4 @@
-#include "IcsCalendar.h"
+#include "shell/calendar/IcsCalendar.h"
 
 #include <libical/ical.h>
 
@@ -12,7 +12,7 @@
 #include "core/Lunation.h"
 #include "core/ZoneCheck.h"
 
-namespace noctiva::tools {
+namespace noctiva::calendar {
 
 namespace core = noctiva::core;
 
@@ -383,4 +383,4 @@ std::optional<std::string> WriteMoonCalendar(const CalendarRequest& request,
     return out;
 }
 
-}  // namespace noctiva::tools
+}  // namespace noctiva::calendar

@@ -37,6 +37,7 @@ constexpr const char* kUsage =
     "                    [--lat DEG --lon DEG] [--lunar-day age|moonrise]\n"
     "       noctiva-moon [--json] [--utc-offset MINUTES] search --from YYYY-MM-DDTHH:MM[:SS]\n"
     "                    --mode 0..3 [--lunar-day N] [--sign N] [--last-lunar-day N]\n"
+    "                    [--lat DEG --lon DEG] [--rule age|moonrise]\n"
     "       noctiva-moon [--json] [--utc-offset MINUTES] page [--at YYYY-MM-DDTHH:MM[:SS]]\n"
     "                    [--package FILE] [--font-size 0..4]\n"
     "                    [--lat DEG --lon DEG] [--lunar-day age|moonrise]\n"
@@ -51,7 +52,8 @@ constexpr const char* kUsage =
     "positive, such as 55.7558 and 37.6173); else the place chosen in the window;\n"
     "else the system zone's own city. The lunar day counts whole days of the\n"
     "Moon's age (age, the default) or runs from one moonrise at the place to the\n"
-    "next (moonrise: the 1st from the new moon to the first moonrise).\n"
+    "next (moonrise: the 1st from the new moon to the first moonrise); search\n"
+    "takes the rule as --rule, its --lunar-day being a lunar day's number.\n"
     "rise prints the moonrise, the upper transit with the Moon's altitude and the\n"
     "moonset of each local date from one to another (both included).\n"
     "page prints the description page of that instant as the window shows it, from\n"
@@ -83,7 +85,9 @@ const std::map<std::string, std::vector<std::string>>& CommandOptions() {
     static const std::map<std::string, std::vector<std::string>> options = {
         {"report", {"--at", "--lat", "--lon", "--lunar-day"}},
         {"month", {"--year", "--month", "--lat", "--lon", "--lunar-day"}},
-        {"search", {"--from", "--mode", "--lunar-day", "--sign", "--last-lunar-day"}},
+        {"search",
+         {"--from", "--mode", "--lunar-day", "--sign", "--last-lunar-day", "--rule", "--lat",
+          "--lon"}},
         {"page", {"--at", "--package", "--font-size", "--lat", "--lon", "--lunar-day"}},
         {"rise", {"--from", "--to", "--lat", "--lon"}},
         {"ics", {"--from", "--to", "--what", "--output", "--lat", "--lon", "--lunar-day"}},
@@ -511,8 +515,9 @@ struct Request {
     core::DateSerial toDate = 0;    // rise
 };
 
-// --lat and --lon, both or neither; --lunar-day of the commands that count
-// lunar days (search has its own --lunar-day, a lunar day's number).
+// --lat and --lon, both or neither; the lunar-day rule, --lunar-day of the
+// commands that count lunar days and --rule of search (whose --lunar-day is a
+// lunar day's number).
 void CheckPlaceAndRule(const Options& o, Request& r) {
     const auto lat = o.values.find("--lat");
     const auto lon = o.values.find("--lon");
@@ -536,16 +541,15 @@ void CheckPlaceAndRule(const Options& o, Request& r) {
         }
         r.place = core::MakePlace("", *la, *lo);
     }
-    if (o.command != "search") {
-        if (const auto rule = o.values.find("--lunar-day"); rule != o.values.end()) {
-            if (rule->second == "age") {
-                r.rule = core::LunarDayRuleKind::Age;
-            } else if (rule->second == "moonrise") {
-                r.rule = core::LunarDayRuleKind::Moonrise;
-            } else {
-                throw BadInput("option --lunar-day needs age or moonrise, got '" + rule->second +
-                               "'");
-            }
+    const std::string ruleOption = o.command == "search" ? "--rule" : "--lunar-day";
+    if (const auto rule = o.values.find(ruleOption); rule != o.values.end()) {
+        if (rule->second == "age") {
+            r.rule = core::LunarDayRuleKind::Age;
+        } else if (rule->second == "moonrise") {
+            r.rule = core::LunarDayRuleKind::Moonrise;
+        } else {
+            throw BadInput("option " + ruleOption + " needs age or moonrise, got '" + rule->second +
+                           "'");
         }
     }
 }
@@ -781,7 +785,7 @@ void Run(const Options& o, Request r, const core::ZoneSource& zone, const NoteRe
                    out);
     } else {
         const std::vector<core::DateSerial> dates =
-            core::FindDates(*r.at, r.mode, r.md1, r.z1, r.md2, zone);
+            core::FindDates(*r.at, r.mode, r.md1, r.z1, r.md2, zone, rule);
         if (o.json) {
             nlohmann::ordered_json j;
             std::vector<std::string> texts;

@@ -185,6 +185,40 @@ TEST(RiseTool, CalendarDaysFollowTheMoonriseRule) {
     EXPECT_EQ(days, 31);  // 30 rises, and the new moon of 7 January
 }
 
+// search --rule moonrise finds the instants whose lunar day, counted from
+// moonrise at the place, is the one asked for: the report under that rule
+// agrees at every date found, and the dates are not those of the age rule.
+TEST(RiseTool, SearchFollowsTheMoonriseRule) {
+    const std::vector<std::string> base = {"--json",      "--utc-offset",
+                                           "180",         "search",
+                                           "--from",      "2100-09-01T06:00",
+                                           "--mode",      "0",
+                                           "--lunar-day", "12",
+                                           "--lat",       "55.7558",
+                                           "--lon",       "37.6173"};
+    std::vector<std::string> args = base;
+    args.insert(args.end(), {"--rule", "moonrise"});
+    const Result rise = RunTool(args);
+    ASSERT_EQ(rise.status, 0) << rise.err;
+    const auto dates = nlohmann::json::parse(rise.out)["dates"];
+    ASSERT_GE(dates.size(), 4u);
+    for (const auto& d : dates) {
+        const Result report =
+            RunTool({"--json", "--utc-offset", "180", "report", "--at", d.get<std::string>(),
+                     "--lat", "55.7558", "--lon", "37.6173", "--lunar-day", "moonrise"});
+        ASSERT_EQ(report.status, 0) << report.err;
+        EXPECT_EQ(nlohmann::json::parse(report.out)["lunar_day"], 12) << d;
+    }
+
+    const Result age = RunTool(base);
+    ASSERT_EQ(age.status, 0) << age.err;
+    args = base;
+    args.insert(args.end(), {"--rule", "age"});
+    const Result ageNamed = RunTool(args);
+    EXPECT_EQ(ageNamed.out, age.out);
+    EXPECT_NE(nlohmann::json::parse(age.out)["dates"], dates);
+}
+
 TEST(RiseTool, RiseTableAndBadInput) {
     const Result r = RunTool({"--utc-offset", "180", "rise", "--from", "2027-01-26", "--to",
                               "2027-01-28", "--lat", "55.7558", "--lon", "37.6173"});
@@ -208,6 +242,12 @@ TEST(RiseTool, RiseTableAndBadInput) {
         {"rise", "--from", "2027-01-01", "--to", "2027-01-02", "--lunar-day", "moonrise"},
         {"ics", "--from", "2027-01-01", "--to", "2027-01-02", "--what", "rises,sets"},
         {"search", "--from", "2027-01-01T00:00", "--mode", "0", "--lunar-day", "moonrise"},
+        {"search", "--from", "2027-01-01T00:00", "--mode", "0", "--rule", "sunrise"},
+        {"search", "--from", "2027-01-01T00:00", "--mode", "0", "--rule", "12"},
+        {"search", "--from", "2027-01-01T00:00", "--mode", "0", "--rule", "moonrise", "--lat",
+         "55"},
+        {"search", "--from", "2027-01-01T00:00", "--mode", "0", "--lat", "95", "--lon", "37"},
+        {"report", "--rule", "moonrise"},
     };
     for (const auto& args : cases) {
         std::string joined;

@@ -5,7 +5,7 @@
 #include <QtGlobal>
 #include <optional>
 
-#include "shell/ColourSchemes.h"
+#include "app/WindowOptions.h"
 
 namespace noctiva::platform {
 class SettingsStore;
@@ -13,18 +13,10 @@ class SettingsStore;
 
 namespace noctiva::app {
 
-struct WindowSettings {
-    bool toTray = false;
+// The options of the menu and the window's own state.
+struct WindowSettings : OptionValues {
     std::optional<int> top;   // twips; missing: centred
     std::optional<int> left;  // twips; missing: centred
-    bool zam = true;
-    bool ecliptic = false;
-    bool customColor = false;
-    // The base colour; until one is stored, the system's button face.
-    shell::ColourValue colorValue = shell::kButtonFace;
-    int color = 0;  // scheme index; -1 at exit when no scheme item is checked
-    bool wineMode = false;
-    int fontSize = 1;  // 0 to 4
     int category = 0;
     bool inTray = false;
 };

@@ -44,7 +44,7 @@ void SchemeChoice::Load(bool customColor, ColourValue colorValue, int color) {
 
 int SchemeChoice::checkedScheme() const {
     for (int i = 0; i < kSchemeCount; ++i) {
-        if (mnuc[static_cast<size_t>(i)]->isChecked()) {
+        if (mnuc[static_cast<size_t>(i)] == checked_) {
             return i;
         }
     }
@@ -52,7 +52,7 @@ int SchemeChoice::checkedScheme() const {
 }
 
 bool SchemeChoice::customChecked() const {
-    return mnucEx->isChecked();
+    return checked_ != nullptr && checked_ == mnucEx;
 }
 
 void SchemeChoice::Choose(int i) {

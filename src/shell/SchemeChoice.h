@@ -39,8 +39,9 @@ class SchemeChoice : public QObject {
 
     // The base colour as stored ("ColorValue").
     ColourValue base() const { return base_; }
-    // The checked scheme item, or -1 ("Другая" or none).
+    // The scheme chosen, or -1 ("Другая" or none).
     int checkedScheme() const;
+    // "Другая" is the scheme chosen.
     bool customChecked() const;
 
     // The colour dialog, or in its place a test's answer.

@@ -42,7 +42,7 @@ void MonthRebuild(benchmark::State& state) {
     noctiva::app::Form1 form({store, zone, [now] { return now; }});
     form.Load();
     for (auto _ : state) {
-        form.calendar().ShowCalen();
+        form.findChild<noctiva::app::CalendarPage*>()->ShowCalen();
     }
 }
 BENCHMARK(MonthRebuild)->Unit(benchmark::kMillisecond);
@@ -62,7 +62,7 @@ void MonthChange(benchmark::State& state) {
     const double january = noctiva::core::SerialFromCivil(2010, 1, 9, 18, 30);
     bool toJanuary = true;
     for (auto _ : state) {
-        form.navigation().GotoDate(toJanuary ? january : now);
+        form.findChild<noctiva::app::Navigation*>()->GotoDate(toJanuary ? january : now);
         toJanuary = !toJanuary;
     }
 }
@@ -79,8 +79,8 @@ void WindowFullSignSearch(benchmark::State& state) {
     noctiva::app::Form1 form({store, zone, [from] { return from; }});
     form.Load();
     form.show();
-    form.navigation().GotoDate(from);
-    noctiva::search::SearchPanel& search = form.search();
+    form.findChild<noctiva::app::Navigation*>()->GotoDate(from);
+    noctiva::search::SearchPanel& search = *form.findChild<noctiva::search::SearchPanel*>();
     search.modeList()->setCurrentIndex(1);
     search.signList()->setCurrentIndex(4);  // Leo
     for (auto _ : state) {

@@ -6,6 +6,8 @@
 
 namespace noctiva::app {
 
+Dialogs::Dialogs(QWidget* parent) : QObject(parent), parent_(parent) {}
+
 QString Dialogs::title() const {
     const QString name = QApplication::applicationDisplayName();
     return name.isEmpty() ? QStringLiteral("Noctiva") : name;

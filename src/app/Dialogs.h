@@ -2,6 +2,7 @@
 // The window's message boxes in one place, so that a test can answer them:
 // while answers are given, no box opens.
 
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -9,13 +10,14 @@ class QWidget;
 
 namespace noctiva::app {
 
-class Dialogs {
+class Dialogs : public QObject {
+    Q_OBJECT
   public:
     using YesNo = std::function<bool(const QString& question)>;
     using Notice = std::function<void(const QString& message)>;
 
     // Boxes are owned by `parent` and captioned with the application's name.
-    explicit Dialogs(QWidget* parent) : parent_(parent) {}
+    explicit Dialogs(QWidget* parent);
 
     // A warning question with "Да" and "Нет", "Нет" by default and on Escape;
     // true for "Да".

@@ -2,35 +2,39 @@
 // the options menu, and the calendar cells' tooltips with the changes of
 // lunar day and sign on their dates.
 
+#include <QAction>
 #include <QDate>
 
 #include "app/CalendarPage.h"
 #include "app/DayChangesTips.h"
+#include "app/Dialogs.h"
 #include "app/Form1.h"
+#include "app/NotesArea.h"
+#include "app/OptionsMenu.h"
 #include "notes/NoteStore.h"
 #include "shell/CalendarExport.h"
 
 namespace noctiva::app {
 
-void Form1::AttachMoonCalendar() {
-    dayTips_ = new DayChangesTips(*calendar_, *selection_, context.zone, this);
+void Form1::AttachMoonCalendar(const Wiring& w) {
+    new DayChangesTips(*w.calendar, *selection_, context.zone, this);
 
-    exporter_ = new shell::CalendarExporter(
+    auto* exporter = new shell::CalendarExporter(
         this, context.zone,
         [this] {
             std::vector<calendar::CalendarNote> notes;
-            for (const auto& [date, text] : notes_->AllNotes()) {
+            for (const auto& [date, text] : notes_->store().AllNotes()) {
                 notes.push_back({date.year(), date.month(), date.day(), text.toStdString()});
             }
             return notes;
         },
-        [this](const QString& message) { dialogs_.Warn(message); }, this);
-    mnuOptions->addSeparator();
-    mnuExport = mnuOptions->addAction(QStringLiteral("Экспорт в календарь…"));
-    mnuExport->setObjectName(QStringLiteral("mnuExport"));
-    QObject::connect(mnuExport, &QAction::triggered, this, [this] {
+        [this](const QString& message) { dialogs_->Warn(message); }, this);
+    menu_->addSeparator();
+    QAction* item = menu_->addAction(QStringLiteral("Экспорт в календарь…"));
+    item->setObjectName(QStringLiteral("mnuExport"));
+    QObject::connect(item, &QAction::triggered, exporter, [this, exporter] {
         const core::CivilTime now = core::CivilFromSerial(context.now());
-        exporter_->Run(QDate(now.year, now.month, now.day));
+        exporter->Run(QDate(now.year, now.month, now.day));
     });
 }
 

@@ -10,8 +10,8 @@
 
 namespace noctiva::app {
 
-void Form1::AttachSearch() {
-    search_ = new search::SearchPanel(calendar_->searchPanel(), context.zone);
+void Form1::AttachSearch(const Wiring& w) {
+    search_ = new search::SearchPanel(w.calendar->searchPanel(), context.zone);
     QObject::connect(selection_, &Selection::changed, search_,
                      &search::SearchPanel::SelectionChanged);
     QObject::connect(search_, &search::SearchPanel::goToRequested, selection_, &Selection::Select);

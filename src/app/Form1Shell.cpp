@@ -1,11 +1,8 @@
-// The main window's desktop integration: the icon in the notification area,
-// autostart with the user's session, and the colour schemes.
+// The main window's desktop integration: the icon in the notification area
+// and the colour schemes.
 
-#include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
-#include <QMenu>
 #include <QSystemTrayIcon>
 
 #include "app/CalendarPage.h"
@@ -13,14 +10,14 @@
 #include "app/Form1.h"
 #include "app/HoverFrames.h"
 #include "app/Navigation.h"
+#include "app/NotesArea.h"
+#include "app/OptionsMenu.h"
 #include "app/PageSwitch.h"
-#include "app/Selection.h"
+#include "app/WindowOptions.h"
+#include "app/WindowPages.h"
 #include "app/daycell/Day.h"
 #include "app/report/DayReportPanel.h"
 #include "descriptions/DescriptionPage.h"
-#include "platform/SettingsStore.h"
-#include "shell/Autostart.h"
-#include "shell/AutostartOption.h"
 #include "shell/SchemeChoice.h"
 #include "shell/SchemePainter.h"
 #include "shell/TrayArea.h"
@@ -28,15 +25,15 @@
 
 namespace noctiva::app {
 
-void Form1::AttachShell() {
+void Form1::AttachShell(const Wiring& w) {
     // The parts that take the scheme's colours, by their role.
     using shell::SchemeRole;
     shell::SetSchemeRole(this, SchemeRole::Window);
     auto* Shape1 = new QFrame(this);  // the frame of the day report
-    Shape1->setGeometry(Frame4->geometry().adjusted(-2, -2, 2, 2));
+    Shape1->setGeometry(w.report->panel().geometry().adjusted(-2, -2, 2, 2));
     Shape1->lower();
     shell::SetSchemeRole(Shape1, SchemeRole::Panel);
-    shell::SetSchemeRole(Shape2, SchemeRole::Panel);
+    shell::SetSchemeRole(pages_->frame(), SchemeRole::Panel);
     for (int i = 0; i < 3; ++i) {
         shell::SetSchemeRole(pages_->page(i), SchemeRole::Page);
     }
@@ -44,48 +41,47 @@ void Form1::AttachShell() {
         shell::SetSchemeRole(hoverFrames_->frame(i), SchemeRole::Panel);
     }
     // Picture6: the strip that holds the category list.
-    if (auto* categories = description_->findChild<QComboBox*>()) {
+    if (auto* categories = pages_->description().findChild<QComboBox*>()) {
         shell::SetSchemeRole(categories->parentWidget(), SchemeRole::HeaderStrip);
     }
     schemes_ = new shell::SchemeChoice(
-        this, mnuc, mnucEx, scheme, [this] { return WineMode; }, this);
-    QObject::connect(schemes_, &shell::SchemeChoice::painted, this, [this] {
+        this, menu_->schemeItems(), menu_->customSchemeItem(), scheme,
+        [this] { return options_->values().wineMode; }, this);
+    QObject::connect(schemes_, &shell::SchemeChoice::painted, this, [this, w] {
         // The parts that keep colours of their own: the tabs as the shown
         // page wants them, the cells without a day.
-        pages_->PaintTabs();
+        pages_->switcher().PaintTabs();
         for (int i = 0; i < CalendarPage::kCells; ++i) {
-            calendar_->cell(i)->SetNoDayColor(scheme.pale);
+            w.calendar->cell(i)->SetNoDayColor(scheme.pale);
         }
+        // The options keep the scheme chosen.
+        options_->Set(&OptionValues::customColor, schemes_->customChecked());
+        options_->Set(&OptionValues::color, schemes_->checkedScheme());
+        options_->Set(&OptionValues::colorValue, schemes_->base());
     });
-    QObject::connect(mnuWineMode, &QAction::triggered, this, [this](bool on) {
-        WineMode = on;
-        schemes_->ShowScheme();
-    });
+    options_->Watch(&OptionValues::wineMode, schemes_, [this](bool) { schemes_->ShowScheme(); });
 
-    autostart_ = new shell::AutostartOption(
-        mnuAutoStartUp, [] { return shell::Autostart::ForThisProgram(); },
-        [this](const QString& message) { dialogs_.Warn(message); }, this);
-
-    Tray1 = new shell::TrayArea(this);
-    shell::TrayHooks hooks;
-    hooks.available = context.trayAvailable ? context.trayAvailable : [] {
-        return QSystemTrayIcon::isSystemTrayAvailable();
-    };
-    hooks.showPresent = [this] { navigation_->Now(); };
-    hooks.exitProgram = [this] { EndByUser(); };
-    tray_ = new shell::WindowTray(this, *Tray1, hooks, this);
-    ToTray = [this] { tray_->ToTray(); };
+    auto* icon = new shell::TrayArea(this);  // Tray1
+    tray_ = new shell::WindowTray(
+        this, *icon,
+        context.trayAvailable ? context.trayAvailable
+                              : [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
+        this);
+    QObject::connect(tray_, &shell::WindowTray::presentRequested, w.navigation, &Navigation::Now);
+    QObject::connect(tray_, &shell::WindowTray::exitRequested, this, &Form1::EndByUser);
+    // A note of the day brings the window back as "Развернуть" does, without
+    // moving the selection.
+    QObject::connect(notes_, &NotesArea::windowWanted, tray_, &shell::WindowTray::Restore);
     // Every report leaves its summary in the icon's tooltip; pointing at the
     // icon brings the summary to the present moment.
-    QObject::connect(report_, &DayReportController::finished, Tray1,
-                     [this] { Tray1->SetToolTip(report_->trayToolTip()); });
-    QObject::connect(tray_, &shell::WindowTray::refreshRequested, navigation_,
+    QObject::connect(w.report, &DayReportController::finished, icon,
+                     [icon, report = w.report] { icon->SetToolTip(report->trayToolTip()); });
+    QObject::connect(tray_, &shell::WindowTray::refreshRequested, w.navigation,
                      &Navigation::Present);
     // The option says what closing the window does on this desktop.
-    mnuOptions->setToolTipsVisible(true);
-    mnuToTray->setToolTip(tray_->OptionToolTip());
-    QObject::connect(mnuOptions, &QMenu::aboutToShow, this,
-                     [this] { mnuToTray->setToolTip(tray_->OptionToolTip()); });
+    menu_->SetHint(&OptionValues::toTray, tray_->OptionToolTip());
+    QObject::connect(menu_, &QMenu::aboutToShow, this,
+                     [this] { menu_->SetHint(&OptionValues::toTray, tray_->OptionToolTip()); });
 }
 
 }  // namespace noctiva::app

@@ -6,7 +6,8 @@ namespace noctiva::app {
 
 using platform::TwipsToPixels;
 
-HoverFrames::HoverFrames(QWidget* window, QWidget* calendarPage, const SchemeColors& scheme) {
+HoverFrames::HoverFrames(QWidget* window, QWidget* calendarPage, const SchemeColors& scheme)
+    : QObject(window) {
     for (size_t i = 0; i < Shape4.size(); ++i) {
         Shape4[i] = new QFrame(i == 0 ? window : calendarPage);
         Shape4[i]->setStyleSheet(QStringLiteral("QFrame{background:%1;border:1px solid %2;}")

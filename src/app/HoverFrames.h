@@ -4,17 +4,20 @@
 // and 3 the calendar page's commands.
 
 #include <QFrame>
+#include <QObject>
 #include <array>
 
 #include "app/SchemeColors.h"
 
 namespace noctiva::app {
 
-class HoverFrames {
+class HoverFrames : public QObject {
+    Q_OBJECT
   public:
     static constexpr int kCount = 4;
 
-    // Frame 0 starts on `window`, the others on `calendarPage`.
+    // Frame 0 starts on `window`, the others on `calendarPage`; the object
+    // belongs to `window`.
     HoverFrames(QWidget* window, QWidget* calendarPage, const SchemeColors& scheme);
 
     // Puts frame `index` behind `selOb`, 3 pixels around it, in its container.

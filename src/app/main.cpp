@@ -3,17 +3,16 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSessionManager>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/ExitSignals.h"
 #include "app/Form1.h"
 #include "app/Splash.h"
 #include "core/ZoneCheck.h"
-#include "notes/BalloonController.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translation.h"
-#include "shell/WindowTray.h"
 
 int main(int argc, char** argv) {
     // From here on a signal is not lost: it ends the program through the
@@ -82,7 +81,7 @@ int main(int argc, char** argv) {
     window.Load();
     // Started into the notification area, the window stays hidden there (or
     // minimised where there is none), unless a note of the day brought it up.
-    if (!window.isVisible() && !window.tray().InTray()) {
+    if (!window.isVisible() && !window.InTray()) {
         window.show();
         window.raise();
         window.activateWindow();

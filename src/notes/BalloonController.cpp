@@ -119,28 +119,28 @@ QString BalloonStateText(BalloonState state) {
     return QString();
 }
 
-BalloonController::BalloonController(BalloonHost host, std::unique_ptr<BalloonView> view)
-    : host_(std::move(host)), view_(std::move(view)) {
+BalloonController::BalloonController(BalloonHost& host, std::unique_ptr<BalloonView> view)
+    : host_(host), view_(std::move(view)) {
     view_->onClick = [this] { BalloonClicked(); };
     view_->onEscape = [this] { BalloonEscape(); };
     view_->onDialog = [this] { DialogShown(); };
 }
 
 void BalloonController::ShowZam(DateSerial dt) {
-    if (!host_.notesOptionOn() || state_.kind == BalloonState::Kind::HeldBack) {
+    if (!host_.NotesOptionOn() || state_.kind == BalloonState::Kind::HeldBack) {
         return;
     }
-    const QString note = host_.readNote(dt);
+    const QString note = host_.ReadNote(dt);
     if (note.isEmpty()) {
         view_->Close();
         return;
     }
-    view_->Place(NoteBalloonPosition(host_.mainFrame(), host_.mainClient()));
+    view_->Place(NoteBalloonPosition(host_.MainFrame(), host_.MainClient()));
     view_->Compose(NoteBalloonTitle(LocalDate(dt)), note);
     state_ = {BalloonState::Kind::NoteShowing};
     view_->Show();
-    if (host_.inTray()) {
-        host_.fromTray();
+    if (host_.InTray()) {
+        host_.FromTray();
     }
 }
 
@@ -149,16 +149,16 @@ void BalloonController::HoverCell(int i) {
         return;
     }
     state_ = {BalloonState::Kind::Hovered, i};
-    if (!host_.cellMarked(i)) {
+    if (!host_.CellMarked(i)) {
         hoverShown_ = false;
         view_->Close();
         return;
     }
-    view_->Place(HoverBalloonPosition(host_.mainFrame(), host_.mainClient(), host_.cellPos(i)));
+    view_->Place(HoverBalloonPosition(host_.MainFrame(), host_.MainClient(), host_.CellPos(i)));
     if (hoverShown_) {
         return;  // an open hover balloon only follows the pointer
     }
-    view_->Compose(HoverBalloonTitle(host_.cellDate(i)), host_.cellNote(i));
+    view_->Compose(HoverBalloonTitle(host_.CellDate(i)), host_.CellNote(i));
     view_->Show();
     hoverShown_ = true;
 }

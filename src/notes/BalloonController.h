@@ -38,26 +38,28 @@ struct BalloonState {
 // "start", "selection changed", "note showing", "held back", "hovered 5".
 QString BalloonStateText(BalloonState state);
 
-// What the controller needs from the main window. Every member must be set.
-struct BalloonHost {
+// What the controller needs from the main window.
+class BalloonHost {
+  public:
+    virtual ~BalloonHost() = default;
     // The option "Показывать заметки" is ticked.
-    std::function<bool()> notesOptionOn;
-    // The note of a date ("" for none): NoteStore::ReadNote.
-    std::function<QString(DateSerial)> readNote;
+    virtual bool NotesOptionOn() const = 0;
+    // The note of a date ("" for none).
+    virtual QString ReadNote(DateSerial date) const = 0;
     // The main window's outer rectangle (with its frame) and its client
     // rectangle, in global pixels (QWidget::frameGeometry and geometry).
-    std::function<QRect()> mainFrame;
-    std::function<QRect()> mainClient;
+    virtual QRect MainFrame() const = 0;
+    virtual QRect MainClient() const = 0;
     // The main window is hidden in the notification area; bring it back.
-    std::function<bool()> inTray;
-    std::function<void()> fromTray;
+    virtual bool InTray() const = 0;
+    virtual void FromTray() = 0;
     // Day cell i (0..41): carries the note marker; the note text the calendar
     // read for it at its last build; the date it shows; its top-left corner
     // within the calendar frame, in pixels.
-    std::function<bool(int)> cellMarked;
-    std::function<QString(int)> cellNote;
-    std::function<QDate(int)> cellDate;
-    std::function<QPoint(int)> cellPos;
+    virtual bool CellMarked(int i) const = 0;
+    virtual QString CellNote(int i) const = 0;
+    virtual QDate CellDate(int i) const = 0;
+    virtual QPoint CellPos(int i) const = 0;
 };
 
 // The balloon window as the controller drives it.
@@ -95,7 +97,8 @@ QString HoverBalloonTitle(QDate date);
 
 class BalloonController {
   public:
-    BalloonController(BalloonHost host, std::unique_ptr<BalloonView> view);
+    // `host` outlives the controller.
+    BalloonController(BalloonHost& host, std::unique_ptr<BalloonView> view);
 
     // The end of every day report: shows the note of dt's date, closes the
     // balloon when the date has none. Nothing while the option is off or
@@ -128,7 +131,7 @@ class BalloonController {
     bool HoverBalloonShown() const { return hoverShown_; }
 
   private:
-    BalloonHost host_;
+    BalloonHost& host_;
     std::unique_ptr<BalloonView> view_;
     BalloonState state_;
     bool hoverShown_ = false;

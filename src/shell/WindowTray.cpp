@@ -9,8 +9,8 @@
 
 namespace noctiva::shell {
 
-WindowTray::WindowTray(QWidget* window, TrayArea& tray, TrayHooks hooks, QObject* parent)
-    : QObject(parent), window_(window), tray_(tray), hooks_(std::move(hooks)) {
+WindowTray::WindowTray(QWidget* window, TrayArea& tray, Availability available, QObject* parent)
+    : QObject(parent), window_(window), tray_(tray), available_(std::move(available)) {
     mnuTrayMenu = std::make_unique<QMenu>(QStringLiteral("Tray"));
     mnuTrayMenu->setObjectName(QStringLiteral("mnuTrayMenu"));
     mnutrayOpen = mnuTrayMenu->addAction(QStringLiteral("Развернуть"));
@@ -21,11 +21,7 @@ WindowTray::WindowTray(QWidget* window, TrayArea& tray, TrayHooks hooks, QObject
     mnuTrayMenu->addSeparator();
     mnutrayExit = mnuTrayMenu->addAction(QStringLiteral("Выход"));
     QObject::connect(mnutrayOpen, &QAction::triggered, this, &WindowTray::FromTray);
-    QObject::connect(mnutrayExit, &QAction::triggered, this, [this] {
-        if (hooks_.exitProgram) {
-            hooks_.exitProgram();
-        }
-    });
+    QObject::connect(mnutrayExit, &QAction::triggered, this, &WindowTray::exitRequested);
     tray_.SetMenu(mnuTrayMenu.get());
     QObject::connect(&tray_, &TrayArea::MouseDown, this, [this](int button) {
         if (button == 1) {
@@ -44,7 +40,7 @@ bool WindowTray::InTray() const {
 }
 
 void WindowTray::ToTray() {
-    if (!hooks_.available || !hooks_.available()) {
+    if (!available_ || !available_()) {
         window_->showMinimized();
         return;
     }
@@ -64,9 +60,12 @@ void WindowTray::Restore() {
 
 void WindowTray::FromTray() {
     Restore();
-    if (hooks_.showPresent) {
-        hooks_.showPresent();
-    }
+    emit presentRequested();
+}
+
+void WindowTray::RemoveIcon() {
+    watch_.stop();
+    tray_.SetVisible(false);
 }
 
 void WindowTray::Watch() {
@@ -74,7 +73,7 @@ void WindowTray::Watch() {
         watch_.stop();
         return;
     }
-    if (hooks_.available && !hooks_.available()) {
+    if (available_ && !available_()) {
         // The notification area went away with the icon in it.
         watch_.stop();
         tray_.SetVisible(false);
@@ -91,7 +90,7 @@ bool WindowTray::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString WindowTray::OptionToolTip() const {
-    if (hooks_.available && hooks_.available()) {
+    if (available_ && available_()) {
         return QStringLiteral(
             "Закрытое окно прячется в значок в области уведомлений; щелчок по значку "
             "возвращает его");

@@ -23,22 +23,16 @@ namespace noctiva::shell {
 
 class TrayArea;
 
-struct TrayHooks {
-    // Whether the desktop has a notification area now.
-    std::function<bool()> available;
-    // Selects the present moment as "Сейчас" does.
-    std::function<void()> showPresent;
-    // The exit sequence, then the end of the program ("Выход").
-    std::function<void()> exitProgram;
-};
-
 class WindowTray : public QObject {
     Q_OBJECT
   public:
     // How often a hidden window checks that its notification area is still there.
     static constexpr int kWatchMs = 2000;
 
-    WindowTray(QWidget* window, TrayArea& tray, TrayHooks hooks, QObject* parent = nullptr);
+    // Whether the desktop has a notification area now.
+    using Availability = std::function<bool()>;
+
+    WindowTray(QWidget* window, TrayArea& tray, Availability available, QObject* parent = nullptr);
 
     // Hides the window behind the tray icon, or minimises it without a
     // notification area.
@@ -50,6 +44,8 @@ class WindowTray : public QObject {
 
     // The window hides behind the tray icon.
     bool InTray() const;
+    // The icon goes for good (the program ends).
+    void RemoveIcon();
     // Says what closing the window will do, for the option's tooltip.
     QString OptionToolTip() const;
 
@@ -66,13 +62,18 @@ class WindowTray : public QObject {
   signals:
     // The pointer came over the icon: the summary of the present moment is wanted.
     void refreshRequested();
+    // "Развернуть" or a left click brought the window back: the present
+    // moment is wanted, as "Сейчас" selects it.
+    void presentRequested();
+    // "Выход": the exit sequence, then the end of the program.
+    void exitRequested();
 
   private:
     void Watch();
 
     QWidget* window_;
     TrayArea& tray_;
-    TrayHooks hooks_;
+    Availability available_;
     std::unique_ptr<QMenu> mnuTrayMenu;  // "Tray": a menu of no window
     QAction* mnutrayOpen = nullptr;
     QAction* mnutrayExit = nullptr;

@@ -8,18 +8,38 @@
 #include <functional>
 #include <memory>
 
+#include "app/CalendarPage.h"
 #include "app/DatePickers.h"
 #include "app/DayReportController.h"
+#include "app/Dialogs.h"
 #include "app/Form1.h"
+#include "app/HoverFrames.h"
+#include "app/Navigation.h"
+#include "app/NotesArea.h"
+#include "app/PageSwitch.h"
+#include "app/ReportPage.h"
 #include "app/Selection.h"
+#include "app/WindowOptions.h"
 #include "core/DateText.h"
 #include "core/TimeBase.h"
+#include "notes/BalloonController.h"
+#include "notes/NoteStore.h"
 #include "platform/SettingsStore.h"
 
 namespace noctiva::testing {
 
 inline core::DateSerial At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return core::SerialFromCivil(y, mo, d, h, mi, s);
+}
+
+// The one area of type T in a window (a plain or a smart pointer to it).
+template <class T, class Window>
+T& Area(const Window& window) {
+    T* area = window->template findChild<T*>();
+    if (area == nullptr) {
+        qFatal("the window has no %s", T::staticMetaObject.className());
+    }
+    return *area;
 }
 
 inline QString Text(core::DateSerial d) {
@@ -55,14 +75,16 @@ struct WindowHarness {
             form->Load();
         }
     }
-    core::DateSerial Selected() const { return form->selection().value(); }
+    core::DateSerial Selected() const { return testing::Area<app::Selection>(form).value(); }
     PickerSet Pickers() const {
         return {form->findChild<app::DatePicker*>(QStringLiteral("DTPicker1")),
                 form->findChild<app::MonthPicker*>(QStringLiteral("DTPicker2")),
                 form->findChild<app::DatePicker*>(QStringLiteral("DTPicker3")),
                 form->findChild<app::DatePicker*>(QStringLiteral("DTPicker4"))};
     }
-    app::DayReportPanel& Panel() const { return form->report().panel(); }
+    app::DayReportPanel& Panel() const {
+        return testing::Area<app::DayReportController>(form).panel();
+    }
     // A part of the window by its name ("Image21", "Label67").
     QWidget* Part(const char* name) const { return form->findChild<QWidget*>(QLatin1String(name)); }
     // An item of the options menu by its caption.

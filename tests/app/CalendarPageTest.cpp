@@ -32,9 +32,9 @@ struct Harness : testing::WindowHarness {
     Harness() {
         Make();
         form->show();
-        form->pages().SwitchPage(1);
+        testing::Area<app::PageSwitch>(form).SwitchPage(1);
     }
-    app::CalendarPage& page() { return form->calendar(); }
+    app::CalendarPage& page() { return testing::Area<app::CalendarPage>(form); }
     Day* cell(int i) { return page().cell(i); }
     // The cell shown as selected, -1 when none.
     int SelectedCell() {
@@ -79,8 +79,8 @@ class CalendarPageTest : public QObject {
         QFETCH(int, lastCell);
         QFETCH(QString, caption);
         Harness h;
-        h.form->navigation().GotoDate(At(year, month, 10, 18, 30));
-        QCOMPARE(h.form->calendar().firstDayCell(), firstCell);
+        testing::Area<app::Navigation>(h.form).GotoDate(At(year, month, 10, 18, 30));
+        QCOMPARE(testing::Area<app::CalendarPage>(h.form).firstDayCell(), firstCell);
         QCOMPARE(h.page().caption()->text(), caption);
         QVERIFY(h.page().grid()->isVisible());
         // The same values as the month the command-line tool prints.
@@ -128,14 +128,15 @@ class CalendarPageTest : public QObject {
         QFETCH(int, step);
         QFETCH(QString, expected);
         Harness h;
-        h.form->navigation().GotoDate(start);
+        testing::Area<app::Navigation>(h.form).GotoDate(start);
         h.page().StepMonth(step);
         QCOMPARE(Text(h.Selected()), expected);
-        QCOMPARE(Text(h.form->report().selDate()), expected);
+        QCOMPARE(Text(testing::Area<app::DayReportController>(h.form).selDate()), expected);
         const QDate d = h.Pickers().day->date();
         QCOMPARE(h.Pickers().month->date().month(), d.month());
         QCOMPARE(h.Pickers().year->date().year(), d.year());
-        QCOMPARE(h.SelectedCell(), h.form->calendar().firstDayCell() + d.day() - 1);
+        QCOMPARE(h.SelectedCell(),
+                 testing::Area<app::CalendarPage>(h.form).firstDayCell() + d.day() - 1);
     }
 
     void theArrowsTakeAMouseButton() {
@@ -149,15 +150,15 @@ class CalendarPageTest : public QObject {
     void aClickSelectsADayAndReportsIt() {
         Harness h;
         QSignalSpy balloonsClosed(&h.page(), &app::CalendarPage::cellClicked);
-        const int reports = h.form->report().completedReports();
+        const int reports = testing::Area<app::DayReportController>(h.form).completedReports();
         QTest::mouseClick(h.cell(20)->findChild<QWidget*>("Frame1"), Qt::LeftButton);
         QCOMPARE(Text(h.Selected()), QStringLiteral("20.12.2009 18:30:15"));
         QCOMPARE(h.SelectedCell(), 20);
-        QCOMPARE(h.form->report().completedReports(), reports + 1);
+        QCOMPARE(testing::Area<app::DayReportController>(h.form).completedReports(), reports + 1);
         QVERIFY(balloonsClosed.count() >= 1);
         // The selected cell again: nothing but the balloon.
         QTest::mouseClick(h.cell(20)->findChild<QWidget*>("Frame1"), Qt::LeftButton);
-        QCOMPARE(h.form->report().completedReports(), reports + 1);
+        QCOMPARE(testing::Area<app::DayReportController>(h.form).completedReports(), reports + 1);
         // An empty cell does nothing at all.
         QTest::mouseClick(h.cell(0), Qt::LeftButton);
         QTest::mouseClick(h.cell(40), Qt::LeftButton);

@@ -58,7 +58,9 @@ struct Harness : testing::WindowHarness {
         MakePackage(data.filePath(QStringLiteral("noctiva/Бизнес.mpk")), "biz");
         MakePackage(data.filePath(QStringLiteral("noctiva/Здоровье.mpk")), "health");
     }
-    QString Shown() const { return form->description().view()->toPlainText(); }
+    QString Shown() const {
+        return testing::Area<descriptions::DescriptionPage>(form).view()->toPlainText();
+    }
     QString PageFile() const {
         return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
             .filePath(QStringLiteral("Current_page.html"));
@@ -81,27 +83,32 @@ class DescriptionsWiringTest : public QObject {
         QVERIFY(h.Shown().contains(QString::fromStdString("biz " + pages[4])));
         QVERIFY(QFile::exists(h.PageFile()));
 
-        h.form->navigation().GotoDate(At(2010, 3, 1, 12, 0));
+        testing::Area<app::Navigation>(h.form).GotoDate(At(2010, 3, 1, 12, 0));
         const auto later = core::ComputeDayReport(At(2010, 3, 1, 12, 0), kMoscow).pages;
         QVERIFY(h.Shown().contains(QStringLiteral("01.03.2010 12:00:00 - Бизнес")));
         QVERIFY(h.Shown().contains(QString::fromStdString("biz " + later[1])));
 
         // The next arrow: the other category, its page at once (no new
         // report: the report's values stay), no note balloon.
-        const int reports = h.form->report().completedReports();
-        const int composed = h.form->reportPage().compositions();
-        QTest::mousePress(h.form->description().nextArrow(), Qt::LeftButton);
-        QCOMPARE(h.form->report().completedReports(), reports);
-        QCOMPARE(h.form->reportPage().compositions(), composed + 1);
+        const int reports = testing::Area<app::DayReportController>(h.form).completedReports();
+        const int composed = testing::Area<app::ReportPage>(h.form).compositions();
+        QTest::mousePress(testing::Area<descriptions::DescriptionPage>(h.form).nextArrow(),
+                          Qt::LeftButton);
+        QCOMPARE(testing::Area<app::DayReportController>(h.form).completedReports(), reports);
+        QCOMPARE(testing::Area<app::ReportPage>(h.form).compositions(), composed + 1);
         QVERIFY(h.Shown().contains(QStringLiteral("01.03.2010 12:00:00 - Здоровье")));
-        QCOMPARE(notes::BalloonStateText(h.form->balloon().state()), QStringLiteral("held back"));
+        QCOMPARE(notes::BalloonStateText(testing::Area<app::NotesArea>(h.form).balloon().state()),
+                 QStringLiteral("held back"));
         // The arrows wrap (the shipped packages beside the program are listed too).
-        const int last = h.form->description().categoryList()->count() - 1;
-        h.form->description().categoryList()->setCurrentIndex(0);
-        QTest::mousePress(h.form->description().previousArrow(), Qt::LeftButton);
-        QCOMPARE(h.form->description().categoryIndex(), last);
-        QTest::mousePress(h.form->description().nextArrow(), Qt::LeftButton);
-        QCOMPARE(h.form->description().categoryIndex(), 0);
+        const int last =
+            testing::Area<descriptions::DescriptionPage>(h.form).categoryList()->count() - 1;
+        testing::Area<descriptions::DescriptionPage>(h.form).categoryList()->setCurrentIndex(0);
+        QTest::mousePress(testing::Area<descriptions::DescriptionPage>(h.form).previousArrow(),
+                          Qt::LeftButton);
+        QCOMPARE(testing::Area<descriptions::DescriptionPage>(h.form).categoryIndex(), last);
+        QTest::mousePress(testing::Area<descriptions::DescriptionPage>(h.form).nextArrow(),
+                          Qt::LeftButton);
+        QCOMPARE(testing::Area<descriptions::DescriptionPage>(h.form).categoryIndex(), 0);
     }
 
     void fontSizeMenuRecomposes() {
@@ -111,9 +118,9 @@ class DescriptionsWiringTest : public QObject {
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("style=\"font-size:  8pt\">biz"));
         file.close();
-        const int pages = h.form->reportPage().compositions();
+        const int pages = testing::Area<app::ReportPage>(h.form).compositions();
         h.MenuItem(QStringLiteral("Крупный"))->trigger();
-        QCOMPARE(h.form->reportPage().compositions(), pages + 1);
+        QCOMPARE(testing::Area<app::ReportPage>(h.form).compositions(), pages + 1);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.contains("style=\"font-size:  12pt\">biz"));
@@ -121,17 +128,18 @@ class DescriptionsWiringTest : public QObject {
             bytes.contains("font-family: Tahoma; font-size: 8pt"));  // the header keeps its size
         // The item already checked: nothing happens.
         h.MenuItem(QStringLiteral("Крупный"))->trigger();
-        QCOMPARE(h.form->reportPage().compositions(), pages + 1);
+        QCOMPARE(testing::Area<app::ReportPage>(h.form).compositions(), pages + 1);
     }
 
     void categoryKeptFromRunToRun() {
         Harness h;
         h.Make();
-        h.form->description().categoryList()->setCurrentIndex(1);
+        testing::Area<descriptions::DescriptionPage>(h.form).categoryList()->setCurrentIndex(1);
         QVERIFY(h.form->ExitMe());
         QVERIFY(!QFile::exists(h.PageFile()));  // the composed page goes at exit
         h.Make();
-        QCOMPARE(h.form->description().categoryText(), QStringLiteral("Здоровье"));
+        QCOMPARE(testing::Area<descriptions::DescriptionPage>(h.form).categoryText(),
+                 QStringLiteral("Здоровье"));
         QVERIFY(h.Shown().contains(QStringLiteral("Здоровье")));
 
         // A saved index beyond the list, or letters, starts with the first.
@@ -140,7 +148,7 @@ class DescriptionsWiringTest : public QObject {
             QVERIFY(h.store.SaveSetting(platform::kMainSection, QStringLiteral("Category"),
                                         QString::fromLatin1(saved)));
             h.Make();
-            QCOMPARE(h.form->description().categoryIndex(), 0);
+            QCOMPARE(testing::Area<descriptions::DescriptionPage>(h.form).categoryIndex(), 0);
         }
     }
 
@@ -148,32 +156,35 @@ class DescriptionsWiringTest : public QObject {
         Harness h;
         h.Make();
         h.form->show();
-        QVERIFY(h.form->pages().page(2)->isHidden());
+        QVERIFY(testing::Area<app::PageSwitch>(h.form).page(2)->isHidden());
         // The chosen package goes away: the next refresh shows the about page.
-        QVERIFY(QFile::remove(h.form->description().packagePath()));
-        h.form->navigation().GotoDate(At(2010, 3, 1, 12, 0));
-        QVERIFY(!h.form->pages().page(2)->isHidden());
-        QVERIFY(h.form->pages().page(0)->isHidden());
-        QVERIFY(h.form->about().view()->toPlainText().contains(QStringLiteral(NOCTIVA_VERSION)));
-        QTest::mouseClick(h.form->about().okButton(), Qt::LeftButton);
-        QVERIFY(!h.form->pages().page(0)->isHidden());
+        QVERIFY(QFile::remove(testing::Area<descriptions::DescriptionPage>(h.form).packagePath()));
+        testing::Area<app::Navigation>(h.form).GotoDate(At(2010, 3, 1, 12, 0));
+        QVERIFY(!testing::Area<app::PageSwitch>(h.form).page(2)->isHidden());
+        QVERIFY(testing::Area<app::PageSwitch>(h.form).page(0)->isHidden());
+        QVERIFY(testing::Area<descriptions::AboutPage>(h.form).view()->toPlainText().contains(
+            QStringLiteral(NOCTIVA_VERSION)));
+        QTest::mouseClick(testing::Area<descriptions::AboutPage>(h.form).okButton(),
+                          Qt::LeftButton);
+        QVERIFY(!testing::Area<app::PageSwitch>(h.form).page(0)->isHidden());
     }
 
     void aboutFromTheCalendarReturnsThere() {
         Harness h;
         h.Make();
         h.form->show();
-        h.form->pages().SwitchPage(1);
+        testing::Area<app::PageSwitch>(h.form).SwitchPage(1);
         emit h.form->aboutRequested();
-        QVERIFY(!h.form->pages().page(2)->isHidden());
-        QVERIFY(h.form->pages().page(1)->isHidden());
-        QTest::mouseClick(h.form->about().okButton(), Qt::LeftButton);
-        QVERIFY(!h.form->pages().page(1)->isHidden());
+        QVERIFY(!testing::Area<app::PageSwitch>(h.form).page(2)->isHidden());
+        QVERIFY(testing::Area<app::PageSwitch>(h.form).page(1)->isHidden());
+        QTest::mouseClick(testing::Area<descriptions::AboutPage>(h.form).okButton(),
+                          Qt::LeftButton);
+        QVERIFY(!testing::Area<app::PageSwitch>(h.form).page(1)->isHidden());
         // The tab that was in front before takes a click again after the about page.
         emit h.form->aboutRequested();
-        h.form->pages().SwitchPage(1);
-        QVERIFY(!h.form->pages().page(1)->isHidden());
-        QVERIFY(h.form->pages().page(2)->isHidden());
+        testing::Area<app::PageSwitch>(h.form).SwitchPage(1);
+        QVERIFY(!testing::Area<app::PageSwitch>(h.form).page(1)->isHidden());
+        QVERIFY(testing::Area<app::PageSwitch>(h.form).page(2)->isHidden());
     }
 };
 

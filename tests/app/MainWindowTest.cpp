@@ -72,15 +72,15 @@ class MainWindowTest : public QObject {
   private slots:
     void loadSelectsNowAndReports() {
         Harness h;
-        QCOMPARE(h.form->report().completedReports(), 1);
+        QCOMPARE(testing::Area<app::DayReportController>(h.form).completedReports(), 1);
         QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 18:30:15"));
         QCOMPARE(h.Pickers().month->text(), QStringLiteral("Декабрь"));
         QCOMPARE(h.Pickers().year->text(), QStringLiteral("2009"));
         QCOMPARE(h.Pickers().time->text(), QStringLiteral("18 : 30"));
         // The time picker keeps the whole date-time: its format does not narrow the range.
-        h.form->navigation().GotoDate(At(2100, 12, 31, 23, 59));
+        testing::Area<app::Navigation>(h.form).GotoDate(At(2100, 12, 31, 23, 59));
         QCOMPARE(Text(h.Pickers().time->serial()), QStringLiteral("31.12.2100 23:59:00"));
-        h.form->navigation().GotoDate(At(1900, 1, 1, 0, 1));
+        testing::Area<app::Navigation>(h.form).GotoDate(At(1900, 1, 1, 0, 1));
         QCOMPARE(Text(h.Pickers().time->serial()), QStringLiteral("01.01.1900 00:01:00"));
         QCOMPARE(h.form->windowTitle(),
                  QStringLiteral("Tarvel Noctiva - Лунный календарь ") + NOCTIVA_VERSION);
@@ -90,7 +90,7 @@ class MainWindowTest : public QObject {
     // The panel shows the same values as the computation the command-line tool prints.
     void reportTextsForAFixedInstant() {
         Harness h;
-        h.form->navigation().GotoDate(At(2009, 6, 7, 22));
+        testing::Area<app::Navigation>(h.form).GotoDate(At(2009, 6, 7, 22));
         const core::DayReport r = core::ComputeDayReport(At(2009, 6, 7, 22), kMoscow);
         app::DayReportPanel& p = h.Panel();
         QCOMPARE(p.lunarDayText(), QStringLiteral("15"));
@@ -105,8 +105,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(p.eventText(3), Text(r.nextFullMoon));
         QVERIFY(p.fallingShown());
         QVERIFY(!p.risingShown());
-        QCOMPARE(h.form->report().trayToolTip(), QString::fromStdString(r.trayTip));
-        QCOMPARE(h.form->report().selDateUT(), At(2009, 6, 7, 19));
+        QCOMPARE(testing::Area<app::DayReportController>(h.form).trayToolTip(),
+                 QString::fromStdString(r.trayTip));
+        QCOMPARE(testing::Area<app::DayReportController>(h.form).selDateUT(), At(2009, 6, 7, 19));
     }
 
     // A report the computations cannot make leaves no value of the instant
@@ -117,17 +118,19 @@ class MainWindowTest : public QObject {
         const FailingZone zone;
         Form1 form({store, zone, [] { return At(2009, 12, 9, 18, 30); }});
         form.Load();
-        app::DayReportPanel& p = form.report().panel();
+        app::DayReportPanel& p = testing::Area<app::DayReportController>(&form).panel();
         QCOMPARE(p.lunarDayText(), QStringLiteral("23"));
-        form.navigation().GotoDate(At(2050, 6, 1, 12));
-        QCOMPARE(Text(form.selection().value()), QStringLiteral("01.06.2050 12:00:00"));
-        for (const QString& text : {p.lunarDayText(), p.visibilityText(), p.positionText(),
-                                    p.phaseText(), p.qualityText(), p.glyphText(), p.eventText(0),
-                                    p.eventText(3), form.report().trayToolTip()}) {
+        testing::Area<app::Navigation>(&form).GotoDate(At(2050, 6, 1, 12));
+        QCOMPARE(Text(testing::Area<app::Selection>(&form).value()),
+                 QStringLiteral("01.06.2050 12:00:00"));
+        for (const QString& text :
+             {p.lunarDayText(), p.visibilityText(), p.positionText(), p.phaseText(),
+              p.qualityText(), p.glyphText(), p.eventText(0), p.eventText(3),
+              testing::Area<app::DayReportController>(&form).trayToolTip()}) {
             QCOMPARE(text, QString());
         }
         QVERIFY(!p.risingShown() && !p.fallingShown());
-        form.navigation().GotoDate(At(2009, 12, 9, 18, 30));
+        testing::Area<app::Navigation>(&form).GotoDate(At(2009, 12, 9, 18, 30));
         QCOMPARE(p.lunarDayText(), QStringLiteral("23"));
     }
 
@@ -152,7 +155,7 @@ class MainWindowTest : public QObject {
         QFETCH(int, year);
         QFETCH(QString, expected);
         Harness h;
-        h.form->navigation().GotoDate(start);
+        testing::Area<app::Navigation>(h.form).GotoDate(start);
         if (month > 0) {
             QDate d = h.Pickers().month->date();
             h.Pickers().month->setDate(QDate(d.year(), month, 1));
@@ -160,43 +163,45 @@ class MainWindowTest : public QObject {
             h.Pickers().year->setDate(QDate(year, 1, 1));
         }
         QCOMPARE(Text(h.Selected()), expected);
-        QCOMPARE(Text(h.form->report().selDate()), expected);  // and it was reported
+        QCOMPARE(Text(testing::Area<app::DayReportController>(h.form).selDate()),
+                 expected);  // and it was reported
     }
 
     void timePickerKeepsDateAndSeconds() {
         Harness h;
         h.Pickers().time->setTime(QTime(10, 15));
         QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 10:15:15"));
-        QCOMPARE(h.form->report().selDate(), h.Selected());
+        QCOMPARE(testing::Area<app::DayReportController>(h.form).selDate(), h.Selected());
     }
 
     void dayArrowsCrossTheYearAndStayInRange() {
         Harness h;
-        h.form->navigation().GotoDate(At(2009, 12, 31, 18, 30));
-        h.form->navigation().StepDay(+1);
+        testing::Area<app::Navigation>(h.form).GotoDate(At(2009, 12, 31, 18, 30));
+        testing::Area<app::Navigation>(h.form).StepDay(+1);
         QCOMPARE(Text(h.Selected()), QStringLiteral("01.01.2010 18:30:00"));
         QCOMPARE(h.Pickers().month->text(), QStringLiteral("Январь"));
         QCOMPARE(h.Pickers().year->text(), QStringLiteral("2010"));
-        h.form->navigation().StepDay(-1);
+        testing::Area<app::Navigation>(h.form).StepDay(-1);
         QCOMPARE(Text(h.Selected()), QStringLiteral("31.12.2009 18:30:00"));
-        h.form->navigation().GotoDate(At(2100, 12, 31, 12));
-        h.form->navigation().StepDay(+1);
+        testing::Area<app::Navigation>(h.form).GotoDate(At(2100, 12, 31, 12));
+        testing::Area<app::Navigation>(h.form).StepDay(+1);
         QCOMPARE(Text(h.Selected()), QStringLiteral("31.12.2100 12:00:00"));
-        h.form->navigation().GotoDate(At(1900, 1, 1, 12));
-        h.form->navigation().StepDay(-1);
+        testing::Area<app::Navigation>(h.form).GotoDate(At(1900, 1, 1, 12));
+        testing::Area<app::Navigation>(h.form).StepDay(-1);
         QCOMPARE(Text(h.Selected()), QStringLiteral("01.01.1900 12:00:00"));
     }
 
     void nowSelectsTheCurrentInstantAndRefreshes() {
         Harness h;
-        h.form->navigation().GotoDate(At(2001, 5, 5, 5, 5));
-        const int calendars = h.form->calendar().completedBuilds();
+        testing::Area<app::Navigation>(h.form).GotoDate(At(2001, 5, 5, 5, 5));
+        const int calendars = testing::Area<app::CalendarPage>(h.form).completedBuilds();
         h.now = At(2010, 2, 14, 8, 0, 1);
-        const int before = h.form->report().completedReports();
-        h.form->navigation().Now();
+        const int before = testing::Area<app::DayReportController>(h.form).completedReports();
+        testing::Area<app::Navigation>(h.form).Now();
         QCOMPARE(Text(h.Selected()), QStringLiteral("14.02.2010 08:00:01"));
-        QCOMPARE(h.form->calendar().completedBuilds(), calendars + 1);  // whichever page shows
-        QCOMPARE(h.form->report().completedReports(), before + 1);
+        QCOMPARE(testing::Area<app::CalendarPage>(h.form).completedBuilds(),
+                 calendars + 1);  // whichever page shows
+        QCOMPARE(testing::Area<app::DayReportController>(h.form).completedReports(), before + 1);
     }
 
     void eventLabelsGoToTheirInstant() {
@@ -209,19 +214,19 @@ class MainWindowTest : public QObject {
 
     void pageSwitch() {
         Harness h;
-        app::PageSwitch& pages = h.form->pages();
+        app::PageSwitch& pages = testing::Area<app::PageSwitch>(h.form);
         QSignalSpy balloons(&pages, &app::PageSwitch::balloonDismissed);
-        const int calendars = h.form->calendar().completedBuilds();
+        const int calendars = testing::Area<app::CalendarPage>(h.form).completedBuilds();
         h.form->show();
         QVERIFY(pages.page(0)->isVisible());
         pages.SwitchPage(0);  // the page that shows: only the balloon closes
         QCOMPARE(balloons.count(), 1);
-        QCOMPARE(h.form->calendar().completedBuilds(), calendars);
+        QCOMPARE(testing::Area<app::CalendarPage>(h.form).completedBuilds(), calendars);
         pages.SwitchPage(1);
         QVERIFY(pages.page(1)->isVisible());
         QVERIFY(!pages.page(0)->isVisible());
         QCOMPARE(pages.curPage(), 1);
-        QCOMPARE(h.form->calendar().completedBuilds(), calendars + 1);
+        QCOMPARE(testing::Area<app::CalendarPage>(h.form).completedBuilds(), calendars + 1);
         QVERIFY(pages.tabShape(1)->y() < pages.tabShape(0)->y());
     }
 
@@ -267,7 +272,8 @@ class MainWindowTest : public QObject {
         Harness h;
         h.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
-        h.form->pages().SwitchPage(1);  // the month arrows are on the calendar page
+        testing::Area<app::PageSwitch>(h.form).SwitchPage(
+            1);  // the month arrows are on the calendar page
         auto* target = h.form->findChild<QWidget*>(arrow);
         QVERIFY2(target != nullptr && target->isVisible(), qPrintable(arrow));
         QWindow* window = h.form->windowHandle();
@@ -277,7 +283,7 @@ class MainWindowTest : public QObject {
             QTest::mouseRelease(window, Qt::LeftButton, {}, at);
         }
         QCOMPARE(Text(h.Selected()), expected);
-        QCOMPARE(Text(h.form->report().selDate()), expected);
+        QCOMPARE(Text(testing::Area<app::DayReportController>(h.form).selDate()), expected);
     }
 
     // A typed value of a picker applies as soon as the text is a whole value
@@ -322,14 +328,15 @@ class MainWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
         QWidget* target = h.form->findChild<QWidget*>(picker);
         target->setFocus(Qt::TabFocusReason);
-        const int before = h.form->report().completedReports();
+        const int before = testing::Area<app::DayReportController>(h.form).completedReports();
         for (const QChar c : typed) {  // as the keyboard types, letters of any alphabet
             const Qt::Key key = c.isDigit() ? Qt::Key(c.unicode()) : Qt::Key_unknown;
             QTest::sendKeyEvent(QTest::Click, target, key, QString(c), Qt::NoModifier);
         }
         QCOMPARE(Text(h.Selected()), expected);
-        QCOMPARE(Text(h.form->report().selDate()), expected);
-        QCOMPARE(h.form->report().completedReports(), before + reports);
+        QCOMPARE(Text(testing::Area<app::DayReportController>(h.form).selDate()), expected);
+        QCOMPARE(testing::Area<app::DayReportController>(h.form).completedReports(),
+                 before + reports);
         QCOMPARE(QApplication::focusWidget(), target);  // still typing there
     }
 
@@ -339,9 +346,10 @@ class MainWindowTest : public QObject {
         QTest::mouseMove(h.Part("Image21"), QPoint(5, 5));
         QTest::mouseMove(h.Part("Image21"), QPoint(9, 9));
         const QRect around = h.Part("Image21")->geometry().adjusted(-3, -3, 3, 3);
-        QCOMPARE(h.form->hoverFrames().frame(0)->geometry(), around);
+        QCOMPARE(testing::Area<app::HoverFrames>(h.form).frame(0)->geometry(), around);
         QTest::mouseMove(h.form.get(), QPoint(700, 500));  // the window's surface hides it
-        QVERIFY(!h.form->rect().intersects(h.form->hoverFrames().frame(0)->geometry()));
+        QVERIFY(!h.form->rect().intersects(
+            testing::Area<app::HoverFrames>(h.form).frame(0)->geometry()));
     }
 
     void defaultsWithAnEmptyStoreAndTheirRoundTrip() {
@@ -350,14 +358,14 @@ class MainWindowTest : public QObject {
         QVERIFY(h.MenuItem("Показывать заметки")->isChecked());
         QVERIFY(!h.MenuItem("Показывать Луну на эклиптике")->isChecked());
         QVERIFY(h.MenuItem("По умолчанию")->isChecked());
-        QCOMPARE(h.form->fontPt(), 8);
-        QCOMPARE(h.form->htmlFontSize(), 2);
+        QCOMPARE(testing::Area<app::ReportPage>(h.form).fontSize().FontPt, 8);
+        QCOMPARE(testing::Area<app::ReportPage>(h.form).fontSize().HtmlFontSize, 2);
         QVERIFY(!h.MenuItem("Сворачиваться в значок")->isChecked());
-        h.MenuItem("Показывать заметки")->setChecked(false);
+        h.MenuItem("Показывать заметки")->trigger();
         h.MenuItem("Показывать Луну на эклиптике")->trigger();
         h.MenuItem("Крупный")->trigger();
-        h.MenuItem("Режим совместимости Wine")->setChecked(true);
-        h.MenuItem("Оранжевая")->setChecked(true);
+        h.MenuItem("Режим совместимости Wine")->trigger();
+        h.MenuItem("Оранжевая")->trigger();
         h.form->show();
         h.form->move(120, 90);
         h.form->ExitMe();
@@ -375,7 +383,7 @@ class MainWindowTest : public QObject {
         QVERIFY(h.MenuItem("Показывать Луну на эклиптике")->isChecked());
         QVERIFY(h.Panel().eclipticOn());
         QVERIFY(h.MenuItem("Крупный")->isChecked());
-        QCOMPARE(h.form->fontPt(), 12);
+        QCOMPARE(testing::Area<app::ReportPage>(h.form).fontSize().FontPt, 12);
         QVERIFY(h.MenuItem("Режим совместимости Wine")->isChecked());
         QVERIFY(h.MenuItem("Оранжевая")->isChecked());
     }
@@ -418,8 +426,9 @@ class MainWindowTest : public QObject {
         h.form->show();
 
         QString told;
-        h.form->dialogs().AnswerWith([](const QString&) { return false; },
-                                     [&told](const QString& message) { told = message; });
+        testing::Area<app::Dialogs>(h.form).AnswerWith(
+            [](const QString&) { return false; },
+            [&told](const QString& message) { told = message; });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Настройки не сохранены"));
         QVERIFY(h.form->close());
         QVERIFY2(

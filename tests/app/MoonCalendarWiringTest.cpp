@@ -31,7 +31,7 @@ class MoonCalendarWiringTest : public QObject {
     void reportTooltipsTellWhenTheLunarDayAndTheSignBeginAndEnd() {
         testing::WindowHarness h;
         h.Make();
-        h.form->navigation().GotoDate(At(2009, 6, 7, 22, 0));
+        testing::Area<app::Navigation>(h.form).GotoDate(At(2009, 6, 7, 22, 0));
         const core::TimeConverter conv(kMoscow);
         const core::DateSerial ut = core::LocalToUT(At(2009, 6, 7, 22, 0), kMoscow);
         app::ShadowLabel* day = h.Panel().shadowLabel(QStringLiteral("Label6"));
@@ -51,17 +51,18 @@ class MoonCalendarWiringTest : public QObject {
         h.now = At(2009, 1, 20, 12, 0);
         h.Make();
         h.form->show();
-        h.form->pages().SwitchPage(1);
-        const int first = h.form->calendar().firstDayCell();
+        testing::Area<app::PageSwitch>(h.form).SwitchPage(1);
+        const int first = testing::Area<app::CalendarPage>(h.form).firstDayCell();
         const int jan26 = first + 25;
-        const QString text = h.form->dayChangesTips().textOf(jan26);
+        const QString text = testing::Area<app::DayChangesTips>(h.form).textOf(jan26);
         QCOMPARE(text, QString::fromStdString(
                            core::DayChangesText(2009, 1, 26, core::TimeConverter(kMoscow))));
         QVERIFY2(text.contains(QStringLiteral("10:56 — 1-й лунный день")), qPrintable(text));
-        QCOMPARE(h.form->dayChangesTips().textOf(0), first > 0 ? QString() : text);
+        QCOMPARE(testing::Area<app::DayChangesTips>(h.form).textOf(0),
+                 first > 0 ? QString() : text);
 
         // The pointer's tooltip request over the cell shows that text.
-        app::Day* cell = h.form->calendar().cell(jan26);
+        app::Day* cell = testing::Area<app::CalendarPage>(h.form).cell(jan26);
         QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), cell->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(cell, &help);
         QTRY_COMPARE(QToolTip::text(), text);
@@ -70,20 +71,22 @@ class MoonCalendarWiringTest : public QObject {
     void theOptionsMenuExportsTheWindowsNotes() {
         testing::WindowHarness h;
         h.Make();
-        QVERIFY(h.form->notes().WriteNote(At(2010, 2, 14, 9, 0), QStringLiteral("Валентинка; 💌")));
+        QVERIFY(testing::Area<app::NotesArea>(h.form).store().WriteNote(
+            At(2010, 2, 14, 9, 0), QStringLiteral("Валентинка; 💌")));
         QAction* item = h.MenuItem(QStringLiteral("Экспорт в календарь…"));
         QVERIFY(item != nullptr);
         QTemporaryDir dir;
         const QString path = dir.filePath("moon.ics");
         QDate askedToday;
-        h.form->calendarExport().setAskRequest([&](QDate today) {
+        testing::Area<shell::CalendarExporter>(h.form).setAskRequest([&](QDate today) {
             askedToday = today;
             shell::CalendarExportDialog d(today);
             return std::optional(d.request());
         });
-        h.form->calendarExport().setAskFile([&](const QString&) { return path; });
-        h.form->dialogs().AnswerWith([](const QString&) { return false; },
-                                     [](const QString& m) { QFAIL(qPrintable(m)); });
+        testing::Area<shell::CalendarExporter>(h.form).setAskFile(
+            [&](const QString&) { return path; });
+        testing::Area<app::Dialogs>(h.form).AnswerWith(
+            [](const QString&) { return false; }, [](const QString& m) { QFAIL(qPrintable(m)); });
         item->trigger();
         QCOMPARE(askedToday, QDate(2009, 12, 9));  // the window's clock
         QFile f(path);

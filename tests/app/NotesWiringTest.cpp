@@ -30,13 +30,16 @@ struct Harness : testing::WindowHarness {
         Make();
         form->show();
         if (calendarPage) {
-            form->pages().SwitchPage(1);
+            testing::Area<app::PageSwitch>(form).SwitchPage(1);
         }
     }
     app::Day* cell(int day) {
-        return form->calendar().cell(form->calendar().firstDayCell() + day - 1);
+        return testing::Area<app::CalendarPage>(form).cell(
+            testing::Area<app::CalendarPage>(form).firstDayCell() + day - 1);
     }
-    QString Note(int day) { return form->notes().ReadNote(At(2009, 12, day)); }
+    QString Note(int day) {
+        return testing::Area<app::NotesArea>(form).store().ReadNote(At(2009, 12, day));
+    }
 };
 
 // Runs f on the modal note editor once it is open (looking for it for up to
@@ -63,9 +66,11 @@ class NotesWiringTest : public QObject {
         notes::NoteStore store(h.store);
         QVERIFY(store.WriteNote(h.now, QStringLiteral("Позвонить маме")));
         h.Start(false);
-        QVERIFY(h.form->balloon().BalloonVisible());
-        h.form->pages().SwitchPage(1);
-        QVERIFY(!h.form->balloon().BalloonVisible());  // a page switch closes it
+        QVERIFY(testing::Area<app::NotesArea>(h.form).balloon().BalloonVisible());
+        testing::Area<app::PageSwitch>(h.form).SwitchPage(1);
+        QVERIFY(!testing::Area<app::NotesArea>(h.form)
+                     .balloon()
+                     .BalloonVisible());  // a page switch closes it
         QVERIFY(h.cell(9)->IsMarked());
         QVERIFY(h.Part("Label67")->isEnabled());  // the selected day is marked
     }
@@ -76,7 +81,7 @@ class NotesWiringTest : public QObject {
         QVERIFY(store.WriteNote(h.now, QStringLiteral("x")));
         QVERIFY(h.store.SaveSetting(platform::kMainSection, "Zam", "False"));
         h.Start();
-        QVERIFY(!h.form->balloon().BalloonVisible());
+        QVERIFY(!testing::Area<app::NotesArea>(h.form).balloon().BalloonVisible());
     }
 
     void theEditorStoresAndTheMarkersFollow() {
@@ -93,7 +98,7 @@ class NotesWiringTest : public QObject {
             text->insertPlainText(QStringLiteral("и сыр"));
             e->ok();
         });
-        h.form->OpenNoteEditor();
+        testing::Area<app::NotesArea>(h.form).OpenNoteEditor();
         QCOMPARE(h.Note(9), QStringLiteral("Купить хлеб\r\nи молоко\r\nи сыр"));
         QVERIFY(h.cell(9)->IsMarked());
         QVERIFY(h.Part("Label67")->isEnabled());
@@ -103,7 +108,7 @@ class NotesWiringTest : public QObject {
             e->clearText();
             e->cancel();
         });
-        h.form->OpenNoteEditor();
+        testing::Area<app::NotesArea>(h.form).OpenNoteEditor();
         QCOMPARE(h.Note(9), QStringLiteral("Купить хлеб\r\nи молоко\r\nи сыр"));
     }
 
@@ -130,26 +135,29 @@ class NotesWiringTest : public QObject {
         QVERIFY(store.WriteNote(At(2009, 12, 9), QStringLiteral("старое")));
         h.Start();
         QString asked;
-        h.form->dialogs().AnswerWith([&asked](const QString& q) {
+        testing::Area<app::Dialogs>(h.form).AnswerWith([&asked](const QString& q) {
             asked = q;
             return false;
         });
-        h.form->DeleteSelectedNote();
+        testing::Area<app::NotesArea>(h.form).DeleteSelectedNote();
         QVERIFY(asked.startsWith(QStringLiteral("Вы действительно хотите удалить заметку для ")));
         QVERIFY(asked.endsWith(QStringLiteral(" ?")));
         QCOMPARE(h.Note(9), QStringLiteral("старое"));
         QVERIFY(h.cell(9)->IsMarked());
-        h.form->balloon().ShowZam(h.now);  // the note is on the screen
-        QVERIFY(h.form->balloon().BalloonVisible());
-        h.form->dialogs().AnswerWith([](const QString&) { return true; });
-        h.form->DeleteSelectedNote();
+        testing::Area<app::NotesArea>(h.form).balloon().ShowZam(
+            h.now);  // the note is on the screen
+        QVERIFY(testing::Area<app::NotesArea>(h.form).balloon().BalloonVisible());
+        testing::Area<app::Dialogs>(h.form).AnswerWith([](const QString&) { return true; });
+        testing::Area<app::NotesArea>(h.form).DeleteSelectedNote();
         QCOMPARE(h.Note(9), QString());
         QVERIFY(!h.cell(9)->IsMarked());
         QVERIFY(!h.Part("Label67")->isEnabled());
-        QVERIFY(!h.form->balloon().BalloonVisible());  // no balloon of a deleted note
+        QVERIFY(!testing::Area<app::NotesArea>(h.form)
+                     .balloon()
+                     .BalloonVisible());  // no balloon of a deleted note
         // The greyed command takes no clicks.
         asked.clear();
-        h.form->dialogs().AnswerWith([&asked](const QString& q) {
+        testing::Area<app::Dialogs>(h.form).AnswerWith([&asked](const QString& q) {
             asked = q;
             return true;
         });
@@ -162,13 +170,13 @@ class NotesWiringTest : public QObject {
         notes::NoteStore store(h.store);
         QVERIFY(store.WriteNote(At(2009, 12, 25), QStringLiteral("Праздник")));
         h.Start();
-        QVERIFY(!h.form->balloon().BalloonVisible());
+        QVERIFY(!testing::Area<app::NotesArea>(h.form).balloon().BalloonVisible());
         QTest::mouseMove(h.form.get(), QPoint(1, 1));
         QTest::mouseMove(h.cell(25)->findChild<QWidget*>("Frame1"));
-        QVERIFY(h.form->balloon().BalloonVisible());
-        QVERIFY(h.form->balloon().HoverBalloonShown());
+        QVERIFY(testing::Area<app::NotesArea>(h.form).balloon().BalloonVisible());
+        QVERIFY(testing::Area<app::NotesArea>(h.form).balloon().HoverBalloonShown());
         QTest::mouseMove(h.cell(26)->findChild<QWidget*>("Frame1"));
-        QVERIFY(!h.form->balloon().BalloonVisible());
+        QVERIFY(!testing::Area<app::NotesArea>(h.form).balloon().BalloonVisible());
     }
 };
 

@@ -1,5 +1,5 @@
-// The options menu in the window: autostart with the user's session, the
-// colour schemes and the compatibility mode.
+// The options menu in the window: the options object it follows, autostart
+// with the user's session, the colour schemes and the compatibility mode.
 
 #include <QAction>
 #include <QDir>
@@ -14,6 +14,7 @@
 #include "app/Form1.h"
 #include "app/Navigation.h"
 #include "app/PageSwitch.h"
+#include "descriptions/PageText.h"
 #include "platform/SettingsStore.h"
 #include "shell/SchemeChoice.h"
 #include "shell/SchemePainter.h"
@@ -38,8 +39,8 @@ struct Harness : testing::WindowHarness {
     void Start() {
         form = std::make_unique<app::Form1>(app::AppContext{
             store, testing::kMoscow, [this] { return now; }, [this] { return trayHere; }});
-        form->dialogs().AnswerWith([](const QString&) { return false; },
-                                   [this](const QString& m) { warnings << m; });
+        testing::Area<app::Dialogs>(form).AnswerWith([](const QString&) { return false; },
+                                                     [this](const QString& m) { warnings << m; });
         form->Load();
     }
     QString Entry() const { return config.filePath(QStringLiteral("autostart/noctiva.desktop")); }
@@ -155,25 +156,25 @@ class OptionsWiringTest : public QObject {
         h.ToTray()->trigger();
         QVERIFY(!h.form->close());  // the close is cancelled
         QVERIFY(h.form->isHidden());
-        QVERIFY(h.form->trayIcon().Visible());
+        QVERIFY(testing::Area<shell::TrayArea>(h.form).Visible());
         QVERIFY(!h.form->hasExited());
         QCOMPARE(h.Get(QStringLiteral("ToTray")), QStringLiteral("<missing>"));  // nothing written
 
         // Pointing at the icon: the summary of the present moment.
-        const QString before = h.form->trayIcon().ToolTip();
+        const QString before = testing::Area<shell::TrayArea>(h.form).ToolTip();
         QVERIFY(!before.isEmpty());
         h.now = testing::At(2010, 3, 1, 12, 0, 0);
-        emit h.form->trayIcon().MouseMove();
+        emit testing::Area<shell::TrayArea>(h.form).MouseMove();
         QCOMPARE(h.Selected(), h.now);
-        QVERIFY(h.form->trayIcon().ToolTip() != before);
+        QVERIFY(testing::Area<shell::TrayArea>(h.form).ToolTip() != before);
         QVERIFY(h.form->isHidden());
 
         // "Выход": the settings written, the icon gone, the program told to end.
         QSignalSpy ended(h.form.get(), &app::Form1::ended);
-        h.form->tray().exitItem()->trigger();
+        testing::Area<shell::WindowTray>(h.form).exitItem()->trigger();
         QVERIFY(h.form->hasExited());
         QCOMPARE(ended.size(), 1);
-        QVERIFY(!h.form->trayIcon().Visible());
+        QVERIFY(!testing::Area<shell::TrayArea>(h.form).Visible());
         QCOMPARE(h.Get(QStringLiteral("ToTray")), QStringLiteral("True"));
         QCOMPARE(h.Get(QStringLiteral("InTray")), QStringLiteral("True"));
     }
@@ -182,13 +183,13 @@ class OptionsWiringTest : public QObject {
         Harness h;
         h.Start();
         h.form->show();
-        h.form->navigation().GotoDate(testing::At(2001, 5, 5, 5, 5, 0));
-        h.form->tray().ToTray();
+        testing::Area<app::Navigation>(h.form).GotoDate(testing::At(2001, 5, 5, 5, 5, 0));
+        testing::Area<shell::WindowTray>(h.form).ToTray();
         QVERIFY(h.form->isHidden());
         h.now = testing::At(2011, 1, 2, 3, 4, 5);
-        emit h.form->trayIcon().MouseDown(1);
+        emit testing::Area<shell::TrayArea>(h.form).MouseDown(1);
         QVERIFY(h.form->isVisible());
-        QVERIFY(!h.form->trayIcon().Visible());
+        QVERIFY(!testing::Area<shell::TrayArea>(h.form).Visible());
         QCOMPARE(h.Selected(), h.now);
     }
 
@@ -199,7 +200,7 @@ class OptionsWiringTest : public QObject {
             QVERIFY(h.store.SaveSetting(platform::kMainSection, QStringLiteral("ToTray"),
                                         QStringLiteral("True")));
             h.Start();
-            QCOMPARE(h.form->trayIcon().Visible(), trayHere);
+            QCOMPARE(testing::Area<shell::TrayArea>(h.form).Visible(), trayHere);
             QCOMPARE(h.form->isVisible(), !trayHere);
             QCOMPARE(h.form->isMinimized(), !trayHere);
             QVERIFY(h.ToTray()->isChecked());
@@ -219,6 +220,58 @@ class OptionsWiringTest : public QObject {
         QVERIFY(!h.form->hasExited());
     }
 
+    // Each on/off option: its item sets the options object, the item's check
+    // mark follows the object, and the object, not the mark, is what the
+    // settings file gets under the option's key.
+    void eachOptionFollowsItsObjectAndKeepsItsKey() {
+        struct Case {
+            const char* caption;
+            bool app::OptionValues::*field;
+            const char* key;
+        };
+        const Case cases[] = {
+            {"Показывать заметки", &app::OptionValues::zam, "Zam"},
+            {"Показывать Луну на эклиптике", &app::OptionValues::ecliptic, "Ecliptic"},
+            {"Сворачиваться в значок", &app::OptionValues::toTray, "ToTray"},
+            {"Режим совместимости Wine", &app::OptionValues::wineMode, "WineMode"},
+        };
+        for (const Case& c : cases) {
+            Harness h;
+            h.Start();
+            auto& options = testing::Area<app::WindowOptions>(h.form);
+            QAction* item = h.Item(c.caption);
+            const bool initial = options.values().*c.field;
+            QCOMPARE(item->isChecked(), initial);
+            item->trigger();
+            QCOMPARE(options.values().*c.field, !initial);
+            options.Set(c.field, initial);
+            QCOMPARE(item->isChecked(), initial);
+            item->setChecked(!initial);  // a mark alone changes nothing
+            QVERIFY(h.form->SaveSettings());
+            QCOMPARE(h.Get(QString::fromLatin1(c.key)),
+                     initial ? QStringLiteral("True") : QStringLiteral("False"));
+        }
+    }
+
+    // The font size: the item sets the option, the description page follows,
+    // and the next run starts with it checked.
+    void fontSizeFollowsItsObject() {
+        Harness h;
+        h.Start();
+        auto& options = testing::Area<app::WindowOptions>(h.form);
+        h.Item("Крупный")->trigger();
+        QCOMPARE(options.values().fontSize, 3);
+        QCOMPARE(testing::Area<app::ReportPage>(h.form).fontSize().FontPt,
+                 descriptions::FontSizeOf(3).FontPt);
+        options.Set(&app::OptionValues::fontSize, 0);
+        QVERIFY(h.Item("Мелкий")->isChecked() && !h.Item("Крупный")->isChecked());
+        QVERIFY(h.form->SaveSettings());
+        QCOMPARE(h.Get(QStringLiteral("FontSize")), QStringLiteral("0"));
+        h.Make();
+        QVERIFY(h.Item("Мелкий")->isChecked());
+        QCOMPARE(testing::Area<app::WindowOptions>(h.form).values().fontSize, 0);
+    }
+
     void schemeChoicePersists() {
         Harness h;
         h.Start();
@@ -226,7 +279,7 @@ class OptionsWiringTest : public QObject {
         h.Item("Голубая")->trigger();
         QVERIFY(h.Item("Голубая")->isChecked());
         QVERIFY(!h.Item("Системная")->isChecked());
-        QCOMPARE(h.form->schemes().base(), 14521600);
+        QCOMPARE(testing::Area<shell::SchemeChoice>(h.form).base(), 14521600);
         // The panels: light shade inside, dark shade for the border.
         for (QWidget* w : h.InRole(shell::SchemeRole::Panel)) {
             QVERIFY2(w->styleSheet().contains(QStringLiteral("#afdef4")) &&
@@ -245,7 +298,7 @@ class OptionsWiringTest : public QObject {
 
         h.Start();  // the next run
         QVERIFY(h.Item("Голубая")->isChecked());
-        QCOMPARE(h.form->schemes().base(), 14521600);
+        QCOMPARE(testing::Area<shell::SchemeChoice>(h.form).base(), 14521600);
         for (QWidget* w : h.InRole(shell::SchemeRole::Page)) {
             QCOMPARE(w->palette().color(QPalette::Window), QColor(175, 222, 244));
         }
@@ -254,15 +307,15 @@ class OptionsWiringTest : public QObject {
     void tabsKeepTheShownPageInFrontAfterASchemeChange() {
         Harness h;
         h.Start();
-        h.form->pages().SwitchPage(1);
+        testing::Area<app::PageSwitch>(h.form).SwitchPage(1);
         h.Item("Зеленая")->trigger();
         // The calendar's tab in the pages' colour, the other in the paler one.
         const QString light = QColor(175, 215, 175).name();
         const QString pale = QColor(64, 160, 64).name();
-        QVERIFY2(h.form->pages().tabShape(1)->styleSheet().contains(light),
-                 qPrintable(h.form->pages().tabShape(1)->styleSheet()));
-        QVERIFY2(h.form->pages().tabShape(0)->styleSheet().contains(pale),
-                 qPrintable(h.form->pages().tabShape(0)->styleSheet()));
+        QVERIFY2(testing::Area<app::PageSwitch>(h.form).tabShape(1)->styleSheet().contains(light),
+                 qPrintable(testing::Area<app::PageSwitch>(h.form).tabShape(1)->styleSheet()));
+        QVERIFY2(testing::Area<app::PageSwitch>(h.form).tabShape(0)->styleSheet().contains(pale),
+                 qPrintable(testing::Area<app::PageSwitch>(h.form).tabShape(0)->styleSheet()));
     }
 
     void ownColourPersistsAndCancelChangesNothing() {
@@ -274,7 +327,7 @@ class OptionsWiringTest : public QObject {
         QVERIFY(h.Item("Красная")->isChecked());
         std::optional<QColor> answer;  // cancelled
         QColor offered;
-        h.form->schemes().AnswerWith([&](const QColor& initial) {
+        testing::Area<shell::SchemeChoice>(h.form).AnswerWith([&](const QColor& initial) {
             offered = initial;
             return answer;
         });
@@ -282,7 +335,7 @@ class OptionsWiringTest : public QObject {
         QCOMPARE(offered, QColor(255, 0, 0));
         QVERIFY(h.Item("Красная")->isChecked());
         QVERIFY(!h.Item("Другая")->isChecked());
-        QCOMPARE(h.form->schemes().base(), 192);
+        QCOMPARE(testing::Area<shell::SchemeChoice>(h.form).base(), 192);
 
         answer = QColor(10, 20, 30);
         h.Item("Другая")->trigger();
@@ -295,7 +348,7 @@ class OptionsWiringTest : public QObject {
 
         h.Start();
         QVERIFY(h.Item("Другая")->isChecked());
-        QCOMPARE(h.form->schemes().checkedScheme(), -1);
+        QCOMPARE(testing::Area<shell::SchemeChoice>(h.form).checkedScheme(), -1);
         for (QWidget* w : h.InRole(shell::SchemeRole::PaleArea)) {
             QCOMPARE(w->palette().color(QPalette::Window),
                      shell::Lightcolor(QColor(10, 20, 30), 1, 255));

@@ -40,8 +40,9 @@ struct Harness : testing::WindowHarness {
         int reports, builds, pages, changes;
     };
     Counts Now() const {
-        return {form->report().completedReports(), form->calendar().completedBuilds(),
-                form->reportPage().compositions(), changes};
+        return {testing::Area<app::DayReportController>(form).completedReports(),
+                testing::Area<app::CalendarPage>(form).completedBuilds(),
+                testing::Area<app::ReportPage>(form).compositions(), changes};
     }
     // Types into a field as the user does after tabbing into it, which
     // selects the field's text.
@@ -56,7 +57,9 @@ struct Harness : testing::WindowHarness {
     }
     void Click(const char* part) { QTest::mouseClick(Part(part), Qt::LeftButton); }
     void ClickCell(int i) {
-        QTest::mouseClick(form->calendar().cell(i)->findChild<QWidget*>("Frame1"), Qt::LeftButton);
+        QTest::mouseClick(
+            testing::Area<app::CalendarPage>(form).cell(i)->findChild<QWidget*>("Frame1"),
+            Qt::LeftButton);
     }
     int changes = 0;
 };
@@ -70,7 +73,7 @@ struct Command {
 };
 
 void Go(Harness& h, DateSerial d) {
-    h.form->navigation().GotoDate(d);
+    testing::Area<app::Navigation>(h.form).GotoDate(d);
 }
 
 }  // namespace
@@ -105,39 +108,42 @@ class SelectionCountsTest : public QObject {
              [](Harness& h) { h.Click("Label17"); }, "09.12.2009 18:30:15", 1, 1, 1, 1},
             {"\"Сейчас\" at the instant selected", none, [](Harness& h) { h.Click("Label17"); },
              "09.12.2009 18:30:15", 1, 1, 0, 1},
-            {"a click on a day cell", [](Harness& h) { h.form->pages().SwitchPage(1); },
+            {"a click on a day cell",
+             [](Harness& h) { testing::Area<app::PageSwitch>(h.form).SwitchPage(1); },
              [](Harness& h) { h.ClickCell(20); }, "20.12.2009 18:30:15", 1, 0, 1, 1},
             {"a click on the selected day's cell",
-             [](Harness& h) { h.form->pages().SwitchPage(1); }, [](Harness& h) { h.ClickCell(9); },
-             "09.12.2009 18:30:15", 0, 0, 0, 0},
-            {"the next-month arrow", [](Harness& h) { h.form->pages().SwitchPage(1); },
+             [](Harness& h) { testing::Area<app::PageSwitch>(h.form).SwitchPage(1); },
+             [](Harness& h) { h.ClickCell(9); }, "09.12.2009 18:30:15", 0, 0, 0, 0},
+            {"the next-month arrow",
+             [](Harness& h) { testing::Area<app::PageSwitch>(h.form).SwitchPage(1); },
              [](Harness& h) { h.Click("Image13"); }, "09.01.2010 18:30:15", 1, 1, 1, 1},
             {"the previous-month arrow in January 1900",
              [](Harness& h) {
                  Go(h, At(1900, 1, 20, 12));
-                 h.form->pages().SwitchPage(1);
+                 testing::Area<app::PageSwitch>(h.form).SwitchPage(1);
              },
              [](Harness& h) { h.Click("Image14"); }, "20.01.1900 12:00:00", 0, 0, 0, 0},
             {"the search's go-to", none,
              [](Harness& h) {
-                 QListWidget* list = h.form->search().found();
+                 QListWidget* list = testing::Area<search::SearchPanel>(h.form).found();
                  list->addItem(search::EntryText(At(2012, 6, 7, 22)));
                  list->item(0)->setData(search::kEntryDateRole, At(2012, 6, 7, 22));
                  list->setCurrentRow(0);
-                 h.form->search().Image19Click();
+                 testing::Area<search::SearchPanel>(h.form).Image19Click();
              },
              "07.06.2012 22:00:00", 1, 1, 1, 1},
             {"the pointer over the tray icon", [](Harness& h) { Go(h, At(1900, 1, 15, 12)); },
-             [](Harness& h) { emit h.form->tray().refreshRequested(); }, "09.12.2009 18:30:15", 1,
-             1, 1, 1},
+             [](Harness& h) { emit testing::Area<shell::WindowTray>(h.form).refreshRequested(); },
+             "09.12.2009 18:30:15", 1, 1, 1, 1},
             {"\"Развернуть\" from the tray",
              [](Harness& h) {
                  Go(h, At(1900, 1, 15, 12));
-                 h.form->tray().ToTray();
+                 testing::Area<shell::WindowTray>(h.form).ToTray();
              },
-             [](Harness& h) { h.form->tray().openItem()->trigger(); }, "09.12.2009 18:30:15", 1, 1,
-             1, 1},
-            {"the calendar tab", none, [](Harness& h) { h.form->pages().SwitchPage(1); },
+             [](Harness& h) { testing::Area<shell::WindowTray>(h.form).openItem()->trigger(); },
+             "09.12.2009 18:30:15", 1, 1, 1, 1},
+            {"the calendar tab", none,
+             [](Harness& h) { testing::Area<app::PageSwitch>(h.form).SwitchPage(1); },
              "09.12.2009 18:30:15", 0, 1, 0, 0},
             {"a font size", none, [](Harness& h) { h.MenuItem("Крупный")->trigger(); },
              "09.12.2009 18:30:15", 0, 0, 1, 0},
@@ -148,7 +154,7 @@ class SelectionCountsTest : public QObject {
         for (const Command& c : commands) {
             Harness h;
             c.before(h);
-            QSignalSpy changes(&h.form->selection(), &app::Selection::changed);
+            QSignalSpy changes(&testing::Area<app::Selection>(h.form), &app::Selection::changed);
             const Harness::Counts was = h.Now();
             c.run(h);
             const Harness::Counts is = h.Now();
@@ -170,10 +176,11 @@ class SelectionCountsTest : public QObject {
 
     void theStartReportsOnceAndShowsTheMonth() {
         Harness h;
-        QCOMPARE(h.form->report().completedReports(), 1);
-        QCOMPARE(h.form->calendar().completedBuilds(), 1);
-        QCOMPARE(h.form->reportPage().compositions(), 1);
-        QCOMPARE(h.form->calendar().caption()->text(), QStringLiteral("Декабрь 2009"));
+        QCOMPARE(testing::Area<app::DayReportController>(h.form).completedReports(), 1);
+        QCOMPARE(testing::Area<app::CalendarPage>(h.form).completedBuilds(), 1);
+        QCOMPARE(testing::Area<app::ReportPage>(h.form).compositions(), 1);
+        QCOMPARE(testing::Area<app::CalendarPage>(h.form).caption()->text(),
+                 QStringLiteral("Декабрь 2009"));
     }
 
     // The pointer over the tray icon brings the selection to the present
@@ -183,16 +190,18 @@ class SelectionCountsTest : public QObject {
         Harness h;
         QVERIFY(h.store.SaveSetting(platform::kNotesSection, "09.12.2009", "заметка"));
         Go(h, At(1900, 1, 15, 12));
-        h.form->pages().SwitchPage(1);
-        h.form->tray().ToTray();
+        testing::Area<app::PageSwitch>(h.form).SwitchPage(1);
+        testing::Area<shell::WindowTray>(h.form).ToTray();
         QVERIFY(h.form->isHidden());
-        emit h.form->tray().refreshRequested();
-        QVERIFY(h.form->balloon().BalloonVisible());
+        emit testing::Area<shell::WindowTray>(h.form).refreshRequested();
+        QVERIFY(testing::Area<app::NotesArea>(h.form).balloon().BalloonVisible());
         QVERIFY(h.form->isVisible());
-        QVERIFY(!h.form->trayIcon().Visible());  // back as "Развернуть" brings it
+        QVERIFY(
+            !testing::Area<shell::TrayArea>(h.form).Visible());  // back as "Развернуть" brings it
         QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 18:30:15"));
-        QCOMPARE(h.form->calendar().caption()->text(), QStringLiteral("Декабрь 2009"));
-        h.ClickCell(h.form->calendar().firstDayCell() + 19);
+        QCOMPARE(testing::Area<app::CalendarPage>(h.form).caption()->text(),
+                 QStringLiteral("Декабрь 2009"));
+        h.ClickCell(testing::Area<app::CalendarPage>(h.form).firstDayCell() + 19);
         QCOMPARE(Text(h.Selected()), QStringLiteral("20.12.2009 18:30:15"));
     }
 
@@ -241,7 +250,7 @@ class SelectionCountsTest : public QObject {
         h.Type(field, typed);
         QTest::keyClick(field, Qt::Key_Tab);
         QCOMPARE(Text(h.Selected()), expected);
-        QCOMPARE(Text(h.form->report().selDate()), expected);
+        QCOMPARE(Text(testing::Area<app::DayReportController>(h.form).selDate()), expected);
         QCOMPARE(field->refused(), refused);
         QCOMPARE(!field->toolTip().isEmpty(), refused);
         QCOMPARE(field->serial(), h.Selected());  // the field shows the value it holds

@@ -56,21 +56,22 @@ bool isWhite(QRgb p) {
 class BalloonTest : public QObject {
     Q_OBJECT
 
-    BalloonHost hostFor(QWidget& main) {
-        BalloonHost host;
-        host.notesOptionOn = [] { return true; };
-        host.readNote = [](DateSerial) { return QStringLiteral("Полнолуние"); };
-        host.mainFrame = [&main] { return main.frameGeometry(); };
-        host.mainClient = [&main] { return main.geometry(); };
-        host.inTray = [] { return false; };
-        host.fromTray = [] {};
-        host.cellMarked = [this](int) { return markedCell_; };
-        host.cellNote = [](int) { return QStringLiteral("x"); };
-        host.cellDate = [](int) { return QDate(2009, 12, 9); };
-        host.cellPos = [](int) { return QPoint(0, 0); };
-        return host;
-    }
-    bool markedCell_ = true;
+    // A main window with the option on and one note everywhere.
+    struct Host : BalloonHost {
+        explicit Host(QWidget& w) : main(w) {}
+        bool NotesOptionOn() const override { return true; }
+        QString ReadNote(DateSerial) const override { return QStringLiteral("Полнолуние"); }
+        QRect MainFrame() const override { return main.frameGeometry(); }
+        QRect MainClient() const override { return main.geometry(); }
+        bool InTray() const override { return false; }
+        void FromTray() override {}
+        bool CellMarked(int) const override { return marked; }
+        QString CellNote(int) const override { return QStringLiteral("x"); }
+        QDate CellDate(int) const override { return QDate(2009, 12, 9); }
+        QPoint CellPos(int) const override { return QPoint(0, 0); }
+        QWidget& main;
+        bool marked = true;
+    };
 
   private slots:
     void pieces() {
@@ -271,7 +272,7 @@ class BalloonTest : public QObject {
         main.show();
         QApplication::setActiveWindow(&main);
         field->setFocus();
-        BalloonHost host = hostFor(main);
+        Host host(main);
         BalloonController controller(host, MakeBalonView(&main));
         controller.HoverCell(3);
         QVERIFY(controller.BalloonVisible());
@@ -280,9 +281,9 @@ class BalloonTest : public QObject {
 
         for (const bool editorLike : {false, true}) {
             controller.HoverCell(4);  // a balloon comes up again only after an unmarked cell
-            markedCell_ = false;
+            host.marked = false;
             controller.HoverCell(5);
-            markedCell_ = true;
+            host.marked = true;
             controller.HoverCell(6);
             QVERIFY(controller.BalloonVisible());
             bool shownWithDialog = true;
@@ -324,7 +325,8 @@ class BalloonTest : public QObject {
         QWidget main;
         main.setGeometry(100, 100, 700, 500);
         main.show();
-        BalloonController controller(hostFor(main), MakeBalonView(&main));
+        Host host(main);
+        BalloonController controller(host, MakeBalonView(&main));
         controller.ShowZam(40156.5);
         QVERIFY(controller.BalloonVisible());
         auto* balon = main.findChild<Balon*>();

@@ -46,25 +46,11 @@ const QRect kClient(104, 230, 768, 528);
 
 // A main window: notes by date, the marked cells 0..41 of December 2009
 // (cell 1 is the 1st), the option and the notification area.
-struct World {
+struct World : BalloonHost {
     World() {
-        BalloonHost host;
-        host.notesOptionOn = [this] { return option; };
-        host.readNote = [this](DateSerial dt) { return notes[NoteKey(dt)]; };
-        host.mainFrame = [] { return kFrame; };
-        host.mainClient = [] { return kClient; };
-        host.inTray = [this] { return inTray; };
-        host.fromTray = [this] {
-            inTray = false;
-            ++fromTray;
-        };
-        host.cellMarked = [this](int i) { return !cellNotes[i].isEmpty(); };
-        host.cellNote = [this](int i) { return cellNotes[i]; };
-        host.cellDate = [](int i) { return QDate(2009, 12, 1).addDays(i - 1); };
-        host.cellPos = [](int i) { return QPoint(8 + (i % 7) * 90, 40 + (i / 7) * 70); };
         auto fake = std::make_unique<FakeView>();
         view = fake.get();
-        controller = std::make_unique<BalloonController>(std::move(host), std::move(fake));
+        controller = std::make_unique<BalloonController>(*this, std::move(fake));
         notes[QStringLiteral("09.12.2009")] = QStringLiteral("заметка девятого");
         cellNotes[5] = QStringLiteral("пятая клетка");
         cellNotes[6] = QStringLiteral("шестая клетка");
@@ -97,6 +83,26 @@ struct World {
             QFAIL(qPrintable(QStringLiteral("unknown step ") + s));
         }
     }
+
+    bool NotesOptionOn() const override { return option; }
+    QString ReadNote(DateSerial dt) const override {
+        const auto it = notes.find(NoteKey(dt));
+        return it == notes.end() ? QString() : it->second;
+    }
+    QRect MainFrame() const override { return kFrame; }
+    QRect MainClient() const override { return kClient; }
+    bool InTray() const override { return inTray; }
+    void FromTray() override {
+        inTray = false;
+        ++fromTray;
+    }
+    bool CellMarked(int i) const override { return !CellNote(i).isEmpty(); }
+    QString CellNote(int i) const override {
+        const auto it = cellNotes.find(i);
+        return it == cellNotes.end() ? QString() : it->second;
+    }
+    QDate CellDate(int i) const override { return QDate(2009, 12, 1).addDays(i - 1); }
+    QPoint CellPos(int i) const override { return QPoint(8 + (i % 7) * 90, 40 + (i / 7) * 70); }
 
     bool option = true;
     bool inTray = false;

@@ -32,13 +32,13 @@ struct Harness : testing::WindowHarness {
     Harness() {
         Make();
         form->show();
-        form->pages().SwitchPage(1);
+        testing::Area<app::PageSwitch>(form).SwitchPage(1);
     }
 
-    search::SearchPanel& Search() { return form->search(); }
+    search::SearchPanel& Search() { return testing::Area<search::SearchPanel>(form); }
     // Starts a search from `from`; returns at once.
     void Begin(core::DateSerial from, int mode, int md1, int z1, int md2) {
-        form->navigation().GotoDate(from);
+        testing::Area<app::Navigation>(form).GotoDate(from);
         Search().modeList()->setCurrentIndex(mode);
         Search().firstDayList()->setCurrentIndex(md1);
         Search().signList()->setCurrentIndex(z1 - 1);
@@ -60,7 +60,7 @@ struct Harness : testing::WindowHarness {
     }
     int SelectedCell() {
         for (int i = 0; i < 42; ++i) {
-            app::Day* c = form->calendar().cell(i);
+            app::Day* c = testing::Area<app::CalendarPage>(form).cell(i);
             if (c->GetBackColor() == c->palette().color(QPalette::Highlight)) {
                 return i;
             }
@@ -125,9 +125,9 @@ class SearchWindowTest : public QObject {
         QCOMPARE(h.Search().found()->currentRow(), 0);
         QCOMPARE(h.Search().found()->item(0)->text(), QStringLiteral("10 декабря 2009"));
         // The user moved to another month meanwhile.
-        h.form->navigation().GotoDate(At(2011, 4, 2, 9, 0));
-        const int reports = h.form->report().completedReports();
-        const int builds = h.form->calendar().completedBuilds();
+        testing::Area<app::Navigation>(h.form).GotoDate(At(2011, 4, 2, 9, 0));
+        const int reports = testing::Area<app::DayReportController>(h.form).completedReports();
+        const int builds = testing::Area<app::CalendarPage>(h.form).completedBuilds();
 
         QTest::mouseClick(h.Search().goTo(), Qt::LeftButton);
         QCOMPARE(Text(h.Selected()), QStringLiteral("10.12.2009 18:30:00"));
@@ -135,11 +135,12 @@ class SearchWindowTest : public QObject {
                                         h.Pickers().year, h.Pickers().time}) {
             QCOMPARE(Text(picker->serial()), QStringLiteral("10.12.2009 18:30:00"));
         }
-        QCOMPARE(h.form->calendar().caption()->text(), QStringLiteral("Декабрь 2009"));
-        QCOMPARE(h.form->calendar().completedBuilds(), builds + 1);
-        QCOMPARE(h.SelectedCell(), h.form->calendar().firstDayCell() + 9);
+        QCOMPARE(testing::Area<app::CalendarPage>(h.form).caption()->text(),
+                 QStringLiteral("Декабрь 2009"));
+        QCOMPARE(testing::Area<app::CalendarPage>(h.form).completedBuilds(), builds + 1);
+        QCOMPARE(h.SelectedCell(), testing::Area<app::CalendarPage>(h.form).firstDayCell() + 9);
         // One report, of the date gone to.
-        QCOMPARE(h.form->report().completedReports(), reports + 1);
+        QCOMPARE(testing::Area<app::DayReportController>(h.form).completedReports(), reports + 1);
         QCOMPARE(h.Panel().lunarDayText(), QString::number(lunarDay));
     }
 

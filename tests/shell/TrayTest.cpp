@@ -12,7 +12,6 @@
 #include "shell/WindowTray.h"
 
 using noctiva::shell::TrayArea;
-using noctiva::shell::TrayHooks;
 using noctiva::shell::WindowTray;
 
 namespace {
@@ -35,11 +34,9 @@ struct Rig {
         window.setWindowIcon(SomeIcon());
         window.resize(200, 100);
         window.show();
-        TrayHooks hooks;
-        hooks.available = [this] { return available; };
-        hooks.showPresent = [this] { ++presents; };
-        hooks.exitProgram = [this] { ++exits; };
-        tray = std::make_unique<WindowTray>(&window, icon, hooks);
+        tray = std::make_unique<WindowTray>(&window, icon, [this] { return available; });
+        QObject::connect(tray.get(), &WindowTray::presentRequested, [this] { ++presents; });
+        QObject::connect(tray.get(), &WindowTray::exitRequested, [this] { ++exits; });
     }
     // What the notification area reports for a mouse action on the icon.
     void Activate(QSystemTrayIcon::ActivationReason reason) {

@@ -48,8 +48,9 @@ class QuickClicksTest : public QObject {
         h.Make();
         h.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
-        h.form->pages().SwitchPage(1);  // the month arrows are on the calendar page
-        QTest::qWait(300);              // the window manager has placed the window
+        testing::Area<app::PageSwitch>(h.form).SwitchPage(
+            1);             // the month arrows are on the calendar page
+        QTest::qWait(300);  // the window manager has placed the window
         auto* target = h.form->findChild<QWidget*>(arrow);
         QVERIFY(target != nullptr && target->isVisible());
         ClickThroughX(target, clicks);

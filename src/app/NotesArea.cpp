@@ -1,0 +1,124 @@
+#include "app/NotesArea.h"
+
+#include <QWidget>
+
+#include "app/CalendarPage.h"
+#include "app/Dialogs.h"
+#include "app/Selection.h"
+#include "app/WindowOptions.h"
+#include "app/daycell/Day.h"
+#include "notes/FormDesc.h"
+#include "notes/NoteStore.h"
+#include "pictures.h"
+#include "platform/CommandWidget.h"
+#include "platform/Fonts.h"
+
+namespace noctiva::app {
+
+using platform::CommandWidget;
+
+NotesArea::NotesArea(QWidget* window, platform::SettingsStore& settings, const Selection& selection,
+                     const WindowOptions& options, const Dialogs& dialogs,
+                     const SchemeColors& scheme)
+    : QObject(window),
+      window_(window),
+      selection_(selection),
+      options_(options),
+      dialogs_(dialogs),
+      scheme_(scheme),
+      store_(std::make_unique<notes::NoteStore>(settings)),
+      balloon_(std::make_unique<notes::BalloonController>(*this, notes::MakeBalonView(window))) {}
+
+NotesArea::~NotesArea() = default;
+
+void NotesArea::AttachCalendar(CalendarPage& calendar) {
+    calendar_ = &calendar;
+    QWidget* panel = calendar.commandsPanel();
+    const QRect row(6, 26, panel->width() - 12, 24);
+    // Both act on release, as buttons do.
+    constexpr auto kOnRelease = CommandWidget::Trigger::Release;
+    CommandWidget* edit = platform::CommandLabel(
+        panel, pictures::pixmap(u"note_add", QSize(16, 16)),
+        QStringLiteral("Добавить или изменить заметку"), row, 8.25, kOnRelease);
+    edit->setObjectName(QStringLiteral("Label58"));
+    CommandWidget* remove = platform::CommandLabel(
+        panel, pictures::pixmap(u"note_delete", QSize(16, 16)), QStringLiteral("Удалить заметку"),
+        row.translated(0, 26), 8.25, kOnRelease);
+    remove->setObjectName(QStringLiteral("Label67"));
+    remove->setEnabled(false);  // until the selected cell carries a note
+    for (CommandWidget* command : {edit, remove}) {
+        QObject::connect(command, &CommandWidget::hovered, this, &NotesArea::commandHovered);
+    }
+    QObject::connect(edit, &CommandWidget::clicked, this, &NotesArea::OpenNoteEditor);
+    QObject::connect(remove, &CommandWidget::clicked, this, &NotesArea::DeleteSelectedNote);
+    QObject::connect(&calendar, &CalendarPage::selectedCellMarked, remove, &QWidget::setEnabled);
+    QObject::connect(&calendar, &CalendarPage::cellDoubleClicked, this, &NotesArea::OpenNoteEditor);
+}
+
+void NotesArea::OpenNoteEditor() {
+    balloon_->NoBalon();
+    const notes::EditorColours colours{scheme_.light, scheme_.dark, scheme_.light.darker(110)};
+    notes::FormDesc editor(window_, *store_, selection_.value(), colours);
+    if (editor.exec() == QDialog::Accepted && calendar_) {
+        calendar_->ShowCalen();
+    }
+}
+
+void NotesArea::DeleteSelectedNote() {
+    const notes::DeleteOutcome outcome = notes::DeleteNoteCommand(
+        *store_, selection_.value(), [this](const QString& q) { return dialogs_.AskYesNo(q); },
+        [this](const QString& m) { dialogs_.Warn(m); });
+    if (outcome != notes::DeleteOutcome::Declined) {
+        balloon_->NoBalon();  // the balloon may still show the deleted text
+        if (calendar_) {
+            calendar_->ShowCalen();
+        }
+    }
+}
+
+bool NotesArea::NotesOptionOn() const {
+    return options_.values().zam;
+}
+
+QString NotesArea::ReadNote(core::DateSerial date) const {
+    return store_->ReadNote(date);
+}
+
+QRect NotesArea::MainFrame() const {
+    return window_->frameGeometry();
+}
+
+QRect NotesArea::MainClient() const {
+    return window_->geometry();
+}
+
+bool NotesArea::InTray() const {
+    return window_->isHidden() || window_->isMinimized();
+}
+
+void NotesArea::FromTray() {
+    emit windowWanted();
+}
+
+bool NotesArea::CellMarked(int i) const {
+    return calendar_ && calendar_->cell(i)->IsMarked();
+}
+
+QString NotesArea::CellNote(int i) const {
+    return calendar_ ? calendar_->cell(i)->tag() : QString();
+}
+
+QDate NotesArea::CellDate(int i) const {
+    if (!calendar_) {
+        return {};
+    }
+    const core::CivilTime shown = core::CivilFromSerial(selection_.value());
+    const int day = calendar_->cell(i)->GetDay();
+    return day > 0 ? QDate(shown.year, shown.month, day) : QDate();
+}
+
+QPoint NotesArea::CellPos(int i) const {
+    return calendar_ ? calendar_->cell(i)->pos() : QPoint();
+}
+
+}  // namespace noctiva::app

@@ -1,0 +1,79 @@
+#pragma once
+// The window's notes: the note store behind the calendar's markers, the
+// balloon that shows the selected day's note or a hovered cell's, and the
+// calendar page's commands "Добавить или изменить заметку" and "Удалить
+// заметку".
+
+#include <QObject>
+#include <memory>
+
+#include "app/SchemeColors.h"
+#include "notes/BalloonController.h"
+
+namespace noctiva::platform {
+class CommandWidget;
+class SettingsStore;
+}  // namespace noctiva::platform
+
+namespace noctiva::notes {
+class NoteStore;
+}
+
+namespace noctiva::app {
+
+class CalendarPage;
+class Dialogs;
+class Selection;
+class WindowOptions;
+
+class NotesArea : public QObject, public notes::BalloonHost {
+    Q_OBJECT
+  public:
+    // The balloon belongs to `window`, whose rectangles place it.
+    NotesArea(QWidget* window, platform::SettingsStore& settings, const Selection& selection,
+              const WindowOptions& options, const Dialogs& dialogs, const SchemeColors& scheme);
+    ~NotesArea() override;
+
+    // The calendar page whose cells carry the note markers and whose
+    // commands panel takes the two note commands.
+    void AttachCalendar(CalendarPage& calendar);
+
+    notes::NoteStore& store() { return *store_; }
+    notes::BalloonController& balloon() { return *balloon_; }
+
+    // The note editor for the selected date.
+    void OpenNoteEditor();
+    // Deletes the selected date's note once the user agrees.
+    void DeleteSelectedNote();
+
+    // What the balloon needs from the window.
+    bool NotesOptionOn() const override;
+    QString ReadNote(core::DateSerial date) const override;
+    QRect MainFrame() const override;
+    QRect MainClient() const override;
+    bool InTray() const override;
+    void FromTray() override;
+    bool CellMarked(int i) const override;
+    QString CellNote(int i) const override;
+    QDate CellDate(int i) const override;
+    QPoint CellPos(int i) const override;
+
+  signals:
+    // The window should come back from the notification area for a note,
+    // without moving the selection.
+    void windowWanted();
+    // The pointer came over a note command.
+    void commandHovered(QWidget* command);
+
+  private:
+    QWidget* window_;
+    const Selection& selection_;
+    const WindowOptions& options_;
+    const Dialogs& dialogs_;
+    const SchemeColors& scheme_;
+    std::unique_ptr<notes::NoteStore> store_;
+    std::unique_ptr<notes::BalloonController> balloon_;
+    CalendarPage* calendar_ = nullptr;
+};
+
+}  // namespace noctiva::app

@@ -39,8 +39,6 @@ Process::Process(QWidget* parent) : QWidget(parent) {
     canvas_ = QImage(kStripWidth, kStripHeight, QImage::Format_ARGB32_Premultiplied);
     Picture1 = new StripSurface(this, canvas_);
     Picture1->setGeometry(1, 1, kStripWidth, kStripHeight);
-    Timer1.setInterval(kTickMs);
-    QObject::connect(&Timer1, &QTimer::timeout, this, [this] { Tick(); });
     DrawEmptyStrip();
 }
 
@@ -65,11 +63,17 @@ void Process::ProgressReset() {
 }
 
 void Process::ProgressPlay() {
-    Timer1.start();
+    running_ = true;
 }
 
 void Process::ProgressStop() {
-    Timer1.stop();
+    running_ = false;
+}
+
+void Process::Advance() {
+    if (running_) {
+        Tick();
+    }
 }
 
 void Process::Tick() {

@@ -1,11 +1,11 @@
 #pragma once
 // The progress strip: shows that a long operation runs without knowing how
-// far it has come. A block moves along the strip by 6 pixels every 50 ms,
-// leaving a growing bar behind it, and starts again near the left end once
-// it nears the right end.
+// far it has come. A block moves along the strip by 6 pixels at each sign of
+// progress (the operation sends one at most every 50 ms), leaving a growing
+// bar behind it, and starts again near the left end once it nears the right
+// end.
 
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 
 namespace noctiva::search {
@@ -20,21 +20,23 @@ class Process : public QWidget {
     static constexpr int kBlockWidth = 38;
     static constexpr int kStep = 6;        // pixels per tick
     static constexpr int kRestartPos = 2;  // where a new sweep begins
-    static constexpr int kTickMs = 50;
+    static constexpr int kTickMs = 50;     // the least time between two signs of progress
 
     explicit Process(QWidget* parent = nullptr);
 
     // Clears the drawing to the empty strip; the block position is kept.
     void ProgressReset();
-    // Starts the animation from the kept position.
+    // Lets the signs of progress move the block, from the kept position.
     void ProgressPlay();
-    // Stops the animation; the drawing stays as it is.
+    // Stops the block; the drawing stays as it is.
     void ProgressStop();
+    // A sign of progress: one step while playing, nothing otherwise.
+    void Advance();
 
-    // One step of the animation (what the timer does every 50 ms).
+    // One step of the animation.
     void Tick();
 
-    bool running() const { return Timer1.isActive(); }
+    bool running() const { return running_; }
     // The left edge of the block on the strip, in pixels.
     int stripPos() const { return StripPos; }
     // What the strip shows now (150 × 13).
@@ -44,7 +46,7 @@ class Process : public QWidget {
     void DrawEmptyStrip();
 
     QWidget* Picture1 = nullptr;  // the strip's surface, showing canvas_
-    QTimer Timer1;                // the animation, every 50 ms while running
+    bool running_ = false;        // between ProgressPlay and ProgressStop
     QImage Image2;                // the empty strip picture
     QImage Image3;                // the moving block picture
     QImage canvas_;               // what has been drawn on the strip so far

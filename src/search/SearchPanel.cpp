@@ -42,6 +42,8 @@ constexpr int kPeriodFirstLeft = 438;
 // How often the dates found join the list while a search runs: a list view
 // lays out all its entries again at every insert.
 constexpr std::chrono::milliseconds kListRefresh{40};
+// How often a running search tells that it goes on: one step of the strip.
+constexpr std::chrono::milliseconds kProgressEvery{Process::kTickMs};
 
 }  // namespace
 
@@ -131,6 +133,7 @@ void SearchPanel::Build(QWidget* container) {
     Process1->move(401 - origin.x(), 241 - origin.y());
     Process1->resize(151, 14);
     Process1->hide();
+    QObject::connect(this, &SearchPanel::progressed, Process1, &Process::Advance);
 
     List1 = new QListWidget(container);
     place(List1, 402, 260, 128, 56);
@@ -271,6 +274,7 @@ void SearchPanel::FindDate(int md1, int z1, int md2) {
         bool first = true;
         int tested = 0;
         Clock::time_point sent = Clock::now();
+        Clock::time_point told = sent;  // the last sign of progress
         // The batch goes to the panel's thread; the panel outlives the
         // worker, which it joins before it goes.
         auto send = [&] {
@@ -287,6 +291,13 @@ void SearchPanel::FindDate(int md1, int z1, int md2) {
             from, mode, md1, z1, md2, zone_,
             [&](const core::SearchStep& step) {
                 tested = step.index;
+                // The clock read once in 64 dates: a date takes well under a microsecond.
+                if (step.index % 64 == 0 && Clock::now() - told >= kProgressEvery) {
+                    told = Clock::now();
+                    QMetaObject::invokeMethod(
+                        this, [this, generation, tested] { Progressed(generation, tested); },
+                        Qt::QueuedConnection);
+                }
                 if (step.found) {
                     batch.push_back(*step.found);
                     // The first date shows at once, later ones in batches.
@@ -324,6 +335,14 @@ void SearchPanel::Found(int generation, const QVector<double>& dates, int tested
         List1->item(first + i)->setData(kEntryDateRole, dates[i]);
     }
     List1->show();
+}
+
+void SearchPanel::Progressed(int generation, int tested) {
+    if (generation != generation_) {
+        return;  // a search that was stopped
+    }
+    tested_ = std::max(tested_, tested);
+    emit progressed(tested_);
 }
 
 void SearchPanel::Finished(int generation) {

@@ -81,6 +81,9 @@ class SearchPanel : public QObject {
     void commandHovered(QWidget* command);
     // A search ended, by itself or stopped.
     void searchEnded();
+    // The running search has tested `tested` dates (at most every 50 ms):
+    // the progress strip moves on.
+    void progressed(int tested);
 
   private:
     void Build(QWidget* container);
@@ -89,6 +92,8 @@ class SearchPanel : public QObject {
     // the worker (queued to this thread).
     void Found(int generation, const QVector<double>& dates, int tested);
     void Finished(int generation);
+    // A sign of progress from the worker (queued to this thread).
+    void Progressed(int generation, int tested);
     void StopWorker();
 
     const core::ZoneSource& zone_;

@@ -86,16 +86,20 @@ class ProcessTest : public QObject {
         QVERIFY(!SameColumn(p.strip(), EmptyStrip(), 40));
     }
 
-    void aStopKeepsTheDrawingAndTheTimerDrivesTheStrip() {
+    void signsOfProgressMoveTheStripOnlyWhilePlaying() {
         Process p;
+        p.Advance();
+        QCOMPARE(p.stripPos(), 0);
         p.ProgressPlay();
         QVERIFY(p.running());
-        QTRY_VERIFY_WITH_TIMEOUT(p.stripPos() >= 12, 2000);  // ticks of the 50 ms timer
+        p.Advance();
+        p.Advance();
+        QCOMPARE(p.stripPos(), 12);
         p.ProgressStop();
         QVERIFY(!p.running());
         const int pos = p.stripPos();
         const QImage drawn = p.strip();
-        QTest::qWait(150);
+        p.Advance();
         QCOMPARE(p.stripPos(), pos);
         QCOMPARE(p.strip(), drawn);
         QVERIFY(drawn != EmptyStrip());

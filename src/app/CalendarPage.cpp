@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+#include <QDate>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
 
+#include "app/GridKeys.h"
 #include "app/Navigation.h"
 #include "app/SchemeColors.h"
 #include "app/Selection.h"
 #include "app/daycell/Day.h"
+#include "app/daycell/DayAccessible.h"
 #include "core/Report.h"
 #include "core/Zodiac.h"
 #include "pictures.h"
@@ -30,6 +34,53 @@ const std::array<const char*, 12> kLegendTexts = {
     "Стрелец (Луна нисходящая / Дни тепла)",  "Козерог (Луна восходящая / Дни холода)",
     "Водолей (Луна восходящая / Дни света)",  "Рыбы (Луна восходящая / Дни воды)",
 };
+
+namespace {
+
+QString SignName(int sign) {
+    if (sign < 1 || sign > 12) {
+        return {};
+    }
+    // The legend's text up to its bracket: "Дева".
+    return QString::fromUtf8(kLegendTexts[static_cast<size_t>(sign - 1)])
+        .section(QStringLiteral(" ("), 0, 0);
+}
+
+}  // namespace
+
+QString CellSpokenText(int year, int month, const core::MonthCell& cell, bool today,
+                       bool hasNote) {
+    if (cell.day <= 0) {
+        return {};
+    }
+    QStringList parts;
+    // The Russian "MMMM" beside a day gives the month in the genitive: "декабря".
+    parts << QLocale(QLocale::Russian)
+                 .toString(QDate(year, month, cell.day), QStringLiteral("d MMMM yyyy"));
+    if (today) {
+        parts << QStringLiteral("сегодня");
+    }
+    if (cell.moonDay1 > 0) {
+        QString moon = QStringLiteral("%1-й").arg(cell.moonDay1);
+        if (cell.moonDay2 > 0 && cell.moonDay2 != cell.moonDay1) {
+            moon += QStringLiteral(" и %1-й").arg(cell.moonDay2);
+        }
+        parts << moon + QStringLiteral(" лунный день");
+    }
+    QStringList signs;
+    for (const int sign : cell.Signs()) {
+        if (const QString name = SignName(sign); !name.isEmpty()) {
+            signs << name;
+        }
+    }
+    if (!signs.isEmpty()) {
+        parts << signs.join(QStringLiteral(" и "));
+    }
+    if (hasNote) {
+        parts << QStringLiteral("есть заметка");
+    }
+    return parts.join(QStringLiteral(", "));
+}
 
 namespace {
 
@@ -145,6 +196,14 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
         QObject::connect(d, &Day::MouseMove, this, [this, i] { emit cellHovered(i); });
         Day1[static_cast<size_t>(i)] = d;
     }
+    InstallDayAccessible();
+    gridKeys_ = new GridKeys(Frame3, selection_);
+    QObject::connect(gridKeys_, &GridKeys::noteRequested, this, [this] {
+        if (FirstDayCell >= 0) {
+            emit cellDoubleClicked(FirstDayCell + core::CivilFromSerial(selection_.value()).day -
+                                   1);
+        }
+    });
     auto* hint = new QLabel(
         QStringLiteral("Для добавления / изменения заметки дважды щелкните по дню"), Frame3);
     hint->setGeometry(Twips(105, 3825, 5550, 240));
@@ -205,6 +264,8 @@ void CalendarPage::Rebuild(int year, int month) {
     FirstDayCell = -1;
     Label32->setText(QString::fromStdString(core::MonthName(month)) + QLatin1Char(' ') +
                      QString::number(year));
+    // Hidden, the grid loses the keyboard: it takes it back once shown.
+    const bool hadFocus = Frame3->hasFocus();
     Frame3->hide();
     const core::TimeConverter conv(zone_);
     core::LunationCursor cursor;
@@ -225,8 +286,10 @@ void CalendarPage::Rebuild(int year, int month) {
         d->SetMoonDay2(cell.moonDay2);
         d->SetZodiac2(platform::ZodiacCodeOfSign(cell.sign2));
         d->SetDeSelect();
+        const bool isToday = n > 0 && core::SameCalendarDay(date, today);
+        d->setAccessibleName(CellSpokenText(year, month, cell, isToday, d->IsMarked()));
         if (n > 0) {
-            if (core::SameCalendarDay(date, today)) {
+            if (isToday) {
                 d->SetToday();
             }
         } else {
@@ -234,6 +297,9 @@ void CalendarPage::Rebuild(int year, int month) {
         }
     }
     Frame3->show();
+    if (hadFocus) {
+        Frame3->setFocus(Qt::OtherFocusReason);
+    }
     shown_ = Month{year, month};
     ++completed_;
 }
@@ -277,6 +343,7 @@ void CalendarPage::SelectDay(core::DateSerial selected) {
     if (d != nullptr) {
         d->SetSelect();
     }
+    gridKeys_->FollowCell(d);
     emit selectedCellMarked(d != nullptr && d->IsMarked());
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/SchemeColors.h"
+#include "core/Report.h"
 #include "core/TimeBase.h"
 #include "platform/CommandWidget.h"
 
@@ -20,12 +21,19 @@ class QWidget;
 namespace noctiva::app {
 
 class Day;
+class GridKeys;
 class Selection;
 using platform::CommandWidget;
 
 // Legend texts, Aries to Pisces. Rising and falling follow the day report:
 // the Moon rises from Capricorn to Gemini and falls from Cancer to Sagittarius.
 extern const std::array<const char*, 12> kLegendTexts;
+
+// What a screen reader says of a day cell: "13 декабря 2026, 5-й лунный
+// день, Дева, есть заметка"; "сегодня" after the date of today, two lunar
+// days or signs joined by "и" when one changes during the day.
+QString CellSpokenText(int year, int month, const core::MonthCell& cell, bool today,
+                       bool hasNote);
 
 class CalendarPage : public QObject {
     Q_OBJECT
@@ -67,6 +75,8 @@ class CalendarPage : public QObject {
     QFrame* grid() const { return Frame3; }
     QWidget* commandsPanel() const { return commands_; }
     QWidget* searchPanel() const { return search_; }
+    // The grid's keyboard: the arrows walk the days.
+    GridKeys* gridKeys() const { return gridKeys_; }
     CommandWidget* nextMonthArrow() const { return Image13; }
     CommandWidget* previousMonthArrow() const { return Image14; }
     // How many rebuilds ran.
@@ -112,6 +122,7 @@ class CalendarPage : public QObject {
     QFrame* Frame5 = nullptr;          // the sign legend
     QWidget* commands_ = nullptr;      // "Задачи календаря" panel
     QWidget* search_ = nullptr;        // "Поиск даты" panel
+    GridKeys* gridKeys_ = nullptr;     // the arrows on the grid
     int completed_ = 0;
 };
 

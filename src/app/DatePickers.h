@@ -37,16 +37,27 @@ class DatePicker : public QDateTimeEdit {
     void setRefused(bool refused);
 
   protected:
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A click in the text leaves the cursor where a typed value would be
+    // refused (between two fields): the next keystroke goes to a field.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The first keystroke after the focus came or the text was clicked
+    // replaces the field at the cursor (the first one when the cursor
+    // stands between two), as after Tab: a typed value needs no field chosen
+    // first.
+    void SelectFieldForTyping();
+
     // Before the field settles its text: a text the field can complete
     // becomes whole, any other that is no value is refused.
     void Settle();
 
     QString takes_;
     bool refused_ = false;
+    bool freshCursor_ = false;  // nothing typed since the focus came or the text was clicked
 };
 
 // The month picker names the month in the nominative ("Июнь"), where a

@@ -18,6 +18,7 @@
 #include "app/PageSwitch.h"
 #include "app/Selection.h"
 #include "app/TopBar.h"
+#include "app/WindowKeys.h"
 #include "app/WindowOptions.h"
 #include "app/WindowPages.h"
 #include "app/WindowPlacement.h"
@@ -107,6 +108,8 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     QObject::connect(selection_, &Selection::changed, this,
                      [this] { notes_->balloon().SelectionChanged(); });
     QObject::connect(selection_, &Selection::changed, w.report, &DayReportController::calculate);
+
+    new WindowKeys(this);  // after the parts: Enter goes to the search column
 
     splashTimer_ = new QTimer(this);  // Timer2
     splashTimer_->setInterval(500);

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QString>
 
+#include "platform/CommandWidget.h"
 #include "platform/Twips.h"
 
 namespace noctiva::app {
@@ -12,6 +13,16 @@ using platform::TwipsToPixels;
 PageSwitch::PageSwitch(const std::array<Tab, 2>& tabs, const std::array<QWidget*, 3>& pages,
                        const SchemeColors& scheme, QObject* parent)
     : QObject(parent), tabs_(tabs), Picture4(pages), scheme_(scheme) {
+    // The tabs are page tabs to screen readers, and found by these names.
+    const QString names[2] = {QStringLiteral("tabDescription"), QStringLiteral("tabCalendar")};
+    for (size_t i = 0; i < tabs_.size(); ++i) {
+        if (auto* tab = qobject_cast<platform::CommandWidget*>(tabs_[i].hit)) {
+            tab->setAccessibleRole(QAccessible::PageTab);
+            if (tab->objectName().isEmpty()) {
+                tab->setObjectName(names[i]);
+            }
+        }
+    }
     SwitchPage(0);
 }
 
@@ -58,6 +69,11 @@ void PageSwitch::SwitchPage(int index) {
         tab.shape->move(tab.shape->x(), TwipsToPixels(570));
     }
     PaintTabs();
+    for (int i = 0; i < 2; ++i) {
+        if (auto* tab = qobject_cast<platform::CommandWidget*>(tabs_[static_cast<size_t>(i)].hit)) {
+            tab->setAccessibleSelected(i == LastTab);
+        }
+    }
     QWidget* page = Picture4[static_cast<size_t>(index)];
     page->show();
     page->raise();

@@ -37,6 +37,10 @@ TopBar::TopBar(QWidget* window, Selection& selection, std::function<core::DateSe
     monthPicker->setObjectName(QStringLiteral("DTPicker2"));
     yearPicker->setObjectName(QStringLiteral("DTPicker3"));
     timePicker->setObjectName(QStringLiteral("DTPicker4"));
+    dayPicker->setAccessibleName(QStringLiteral("День"));
+    monthPicker->setAccessibleName(QStringLiteral("Месяц"));
+    yearPicker->setAccessibleName(QStringLiteral("Год"));
+    timePicker->setAccessibleName(QStringLiteral("Время"));
     auto* nextDayButton =
         platform::PictureCommand(window, pictures::pixmap(u"arrow_next", QSize(24, 24)),
                                  QSize(24, 24), QStringLiteral("Следующий день"));
@@ -56,6 +60,8 @@ TopBar::TopBar(QWidget* window, Selection& selection, std::function<core::DateSe
                                            QStringLiteral("Настройки ▾"),
                                            QRect(TwipsToPixels(7155), 8, 108, 22), 9);
     optionsButton->setObjectName(QStringLiteral("Label20"));
+    optionsButton->setAccessibleName(QStringLiteral("Настройки"));
+    optionsButton->setAccessibleRole(QAccessible::ButtonMenu);
     auto* aboutButton = platform::CommandLabel(
         window, pictures::pixmap(u"tab_about", QSize(16, 16)), QStringLiteral("О программе"),
         QRect(TwipsToPixels(7155) + 114, 8, 124, 22), 9);

@@ -16,6 +16,7 @@
 
 #include "pictures.h"
 #include "platform/Fonts.h"
+#include "platform/WindowAccessible.h"
 
 namespace noctiva::notes {
 
@@ -283,14 +284,18 @@ Balon::Balon(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint
     }
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" "));
-    setFocusPolicy(Qt::StrongFocus);
     // Never with the keyboard: stepping through the days with the arrow keys
-    // goes on past a day with a note.
+    // goes on past a day with a note. Screen readers hear a tool tip.
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    platform::InstallWindowAccessible();
+    platform::SetWindowAccessibleRole(this, QAccessible::ToolTip);
     setObjectName(QStringLiteral("Balon"));
 }
 
 void Balon::Compose(const QString& title, const QString& note) {
+    setAccessibleName(title);
+    setAccessibleDescription(note);
     picture_ = ComposeBalloon(title, note, BalloonHeightLimit(availableArea(), wanted_));
     rendered_ = RenderBalloon(picture_);
     resize(picture_.picture.width() + kCanvasOffset, picture_.picture.height() + kCanvasOffset);

@@ -15,7 +15,14 @@
 // While something listens to `hovered`, the command keeps the pointer's
 // moves to itself, so that the surface below does not hide the hover frame
 // again; a greyed command still reports them.
+//
+// From the keyboard a command is a button: Tab reaches it, a dotted frame in
+// the palette's highlight colour shows the focus (the command looks as
+// before without it), and Space or Enter acts. Screen readers see a button
+// (or a page tab, see setAccessibleRole) named by its accessible name, its
+// tooltip or its caption, with a "press" action.
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMargins>
 #include <QPixmap>
@@ -47,14 +54,31 @@ class CommandWidget : public QLabel {
     // The caption's label ("" until setContent).
     QLabel* captionLabel() const { return caption_; }
 
+    // Acts as a click does: nothing when greyed.
+    void activate();
+
+    // The role screen readers are told: Button unless set (PageTab for a tab).
+    QAccessible::Role accessibleRole() const { return role_; }
+    void setAccessibleRole(QAccessible::Role role) { role_ = role; }
+    // A page tab says whether its page is the one shown.
+    bool accessibleSelected() const { return selected_; }
+    void setAccessibleSelected(bool selected);
+    // What screen readers call the command: its accessible name, else its
+    // tooltip, else its caption or text.
+    QString spokenName() const;
+
   signals:
     void clicked();
     void hovered(QWidget* command);
 
   protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
+    QAccessible::Role role_ = QAccessible::Button;
+    bool selected_ = false;
     Trigger trigger_;
     bool armed_ = false;  // the left button went down here (Trigger::Release)
     QLabel* caption_ = nullptr;

@@ -128,6 +128,8 @@ void SearchPanel::Build(QWidget* container) {
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     Label70->setPalette(red);
     Label70->setIndent(3);
+    Label70->setAccessibleName(kStartCaption);
+    Label70->setObjectName(QStringLiteral("Label70"));
 
     Process1 = new Process(container);
     Process1->move(401 - origin.x(), 241 - origin.y());
@@ -146,7 +148,15 @@ void SearchPanel::Build(QWidget* container) {
                                        QSize(16, 16), QStringLiteral("Перейти к дате"),
                                        platform::CommandWidget::Trigger::Release);
     place(Image19, 536, 262, 16, 16);
+    Image19->setObjectName(QStringLiteral("Image19"));
     Image19->hide();
+
+    // What screen readers call the fields, whatever caption the mode gives them.
+    Combo2->setAccessibleName(QStringLiteral("Режим поиска"));
+    Combo3->setAccessibleName(QStringLiteral("Лунный день"));
+    Combo4->setAccessibleName(QStringLiteral("Последний лунный день"));
+    Combo1->setAccessibleName(QStringLiteral("Знак зодиака"));
+    List1->setAccessibleName(QStringLiteral("Найденные даты"));
 
     QObject::connect(Label70, &platform::CommandWidget::clicked, this, [this] { Label70Click(); });
     QObject::connect(Image19, &platform::CommandWidget::clicked, this, [this] { Image19Click(); });
@@ -225,6 +235,7 @@ void SearchPanel::Label70Click() {
     Label70->setText(kRunning);
     Process1->show();
     Label71->setText(kStopCaption);
+    Label70->setAccessibleName(kStopCaption);
     List1->hide();
     const int md1 = Combo3->currentText().toInt();
     const int z1 = Combo1->currentIndex() + 1;
@@ -251,6 +262,7 @@ void SearchPanel::StopBranch() {
     List1->show();
     Label70->setText(QString());
     Label71->setText(kStartCaption);
+    Label70->setAccessibleName(kStartCaption);
     Process1->hide();
     if (List1->count() > 0) {
         Image19->show();

@@ -165,6 +165,41 @@ class CalendarPageTest : public QObject {
         QCOMPARE(Text(h.Selected()), QStringLiteral("20.12.2009 18:30:15"));
         QCOMPARE(h.SelectedCell(), 20);
     }
+
+    // What a screen reader says of a cell.
+    void spokenCellText_data() {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("moonDay1");
+        QTest::addColumn<int>("moonDay2");
+        QTest::addColumn<int>("sign1");
+        QTest::addColumn<int>("sign2");
+        QTest::addColumn<bool>("today");
+        QTest::addColumn<bool>("note");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("note") << 13 << 5 << 5 << 6 << 6 << false << true
+                              << "13 декабря 2026, 5-й лунный день, Дева, есть заметка";
+        QTest::newRow("today, changes") << 1 << 22 << 23 << 6 << 7 << true << false
+                                        << "1 декабря 2026, сегодня, 22-й и 23-й лунный день, "
+                                           "Дева и Весы";
+        QTest::newRow("no day") << 0 << 0 << 0 << 0 << 0 << false << false << "";
+    }
+    void spokenCellText() {
+        QFETCH(int, day);
+        QFETCH(int, moonDay1);
+        QFETCH(int, moonDay2);
+        QFETCH(int, sign1);
+        QFETCH(int, sign2);
+        QFETCH(bool, today);
+        QFETCH(bool, note);
+        QFETCH(QString, expected);
+        core::MonthCell cell;
+        cell.day = day;
+        cell.moonDay1 = moonDay1;
+        cell.moonDay2 = moonDay2;
+        cell.sign1 = sign1;
+        cell.sign2 = sign2;
+        QCOMPARE(app::CellSpokenText(2026, 12, cell, today, note), expected);
+    }
 };
 
 QTEST_MAIN(CalendarPageTest)

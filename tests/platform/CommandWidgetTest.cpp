@@ -1,12 +1,17 @@
 // The one command widget: every click counts, quick ones included, whether
 // the command acts on the press or on the release.
 
+#include <QAccessible>
+#include <QApplication>
+#include <QAccessibleActionInterface>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "platform/CommandWidget.h"
 
+using noctiva::platform::CommandLabel;
 using noctiva::platform::CommandWidget;
+using noctiva::platform::PictureCommand;
 using Trigger = CommandWidget::Trigger;
 
 Q_DECLARE_METATYPE(Trigger)
@@ -106,6 +111,66 @@ class CommandWidgetTest : public QObject {
             }
             QCOMPARE(clicked.count(), 6);
         }
+    }
+
+    // From the keyboard a command is a button: Tab reaches it, Space and
+    // Enter act (a greyed one does nothing), and a dotted frame shows the
+    // focus without changing a pixel once the focus is gone.
+    void keyboardActsAsOnAButton() {
+        for (const bool enabled : {true, false}) {
+            QWidget window;
+            window.resize(200, 100);
+            auto* before = new QWidget(&window);
+            before->setFocusPolicy(Qt::TabFocus);
+            auto* command = new CommandWidget(&window);
+            command->setGeometry(10, 10, 80, 24);
+            command->setText(QStringLiteral("Сейчас"));
+            command->setEnabled(enabled);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            const QImage plain = command->grab().toImage();
+            before->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(before, Qt::Key_Tab);
+            QCOMPARE(command->hasFocus(), enabled);
+            if (!enabled) {
+                continue;
+            }
+            QVERIFY(command->grab().toImage() != plain);
+            QSignalSpy clicked(command, &CommandWidget::clicked);
+            for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A}) {
+                QTest::keyClick(command, key);
+            }
+            QCOMPARE(clicked.count(), 3);
+            before->setFocus(Qt::TabFocusReason);
+            QCOMPARE(command->grab().toImage(), plain);
+        }
+    }
+
+    // Screen readers: a button (or a page tab) with a name and a press action.
+    void screenReadersSeeAButton() {
+        QWidget window;
+        auto* arrow = PictureCommand(&window, QPixmap(16, 16), QSize(16, 16),
+                                     QStringLiteral("Следующий день"));
+        auto* tab = CommandLabel(&window, QPixmap(16, 16), QStringLiteral("Календарь"),
+                                 QRect(0, 20, 100, 20), 9);
+        tab->setAccessibleRole(QAccessible::PageTab);
+        tab->setAccessibleSelected(true);
+        QSignalSpy clicked(arrow, &CommandWidget::clicked);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(arrow);
+        QCOMPARE(a->role(), QAccessible::Button);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Следующий день"));
+        QVERIFY(a->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(clicked.count(), 1);
+        QAccessibleInterface* t = QAccessible::queryAccessibleInterface(tab);
+        QCOMPARE(t->role(), QAccessible::PageTab);
+        QCOMPARE(t->text(QAccessible::Name), QStringLiteral("Календарь"));
+        QVERIFY(t->state().selected);
+        QCOMPARE(t->childCount(), 0);  // the icon and caption are part of it
+        // The window the commands stand on is a frame, not a client area.
+        QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
     }
 };
 

@@ -84,6 +84,8 @@ class Day : public QWidget {
     WId GetHWND() const;
     // True when the note marker is shown.
     bool IsMarked() const;
+    // True between SetSelect and the next SetDeSelect or SetDay.
+    bool IsSelected() const { return selectedText_; }
 
     // The face colour of a cell without a day (the calendar passes the colour
     // of its legend panel). A cell that shows no day repaints at once.

@@ -1,0 +1,49 @@
+#pragma once
+// The main window's keys. Each is an action of the window that does what a
+// click on its command does:
+//   Ctrl+Tab, Ctrl+Shift+Tab   the other page ("Описание", "Календарь")
+//   Alt+Left, Alt+Right        the previous and next day
+//   PgUp, PgDn                 the previous and next month
+//   Ctrl+PgUp, Ctrl+PgDn       the previous and next year
+//   Home, Ctrl+T               "Сейчас"
+//   F10                        the options menu
+//   F1                         "О программе"
+//   Insert, Delete             add or change, delete the note (calendar page)
+//   Enter                      in the search column: start the search, or go
+//                              to the found date chosen in the list
+// The commands are found by their object names when a key comes, so the
+// window's parts may be built in any order. Where a list, a text or a field
+// has the keyboard, its own keys (PgUp, PgDn, Home, End) stay its own.
+
+#include <QObject>
+#include <functional>
+
+class QAction;
+class QKeySequence;
+class QWidget;
+
+namespace noctiva::app {
+
+class WindowKeys : public QObject {
+    Q_OBJECT
+  public:
+    explicit WindowKeys(QWidget* window);
+    ~WindowKeys() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QAction* Add(const char* name, const QList<QKeySequence>& keys, std::function<void()> act,
+                 QWidget* owner = nullptr);
+    // Acts as a click on the window's command of that object name does;
+    // `shownOnly`: only while the command is on the screen (its page shows).
+    void Click(const char* command, bool shownOnly = false) const;
+    void OtherPage() const;
+    void StepYear(int step) const;
+    void SearchEnter() const;
+
+    QWidget* window_;
+};
+
+}  // namespace noctiva::app

@@ -1,0 +1,287 @@
+// The window from the keyboard: the window's keys from wherever the focus
+// is, the commands as buttons, the month grid's arrows, a typed time, and
+// what screen readers are told of the day cells and the fields.
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "AppTestSupport.h"
+#include "app/CalendarPage.h"
+#include "app/PageSwitch.h"
+#include "app/daycell/Day.h"
+#include "platform/CommandWidget.h"
+#include "search/SearchPanel.h"
+
+using namespace noctiva;
+using testing::At;
+using testing::Text;
+
+namespace {
+
+struct Harness : testing::WindowHarness {
+    Harness() {
+        Make();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+    }
+    // The widget that has the keyboard in a row of the tables below.
+    QWidget* FocusOf(const QString& where) const {
+        if (where == "grid") {
+            return form->calendar().grid();
+        }
+        if (where == "mode list") {
+            return form->search().modeList();
+        }
+        if (where == "found list") {
+            return form->search().found();
+        }
+        return Part(where.toLatin1().constData());
+    }
+    // Puts the keyboard there, the calendar page showing.
+    void FocusOn(const QString& where) {
+        form->pages().SwitchPage(1);
+        QWidget* w = FocusOf(where);
+        w->show();
+        w->setFocus(Qt::TabFocusReason);
+    }
+};
+
+}  // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false); }
+
+    // From 9 December 2009, 18:30:15, whatever has the keyboard.
+    void windowKeysMoveTheSelection_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("expected");
+        const int none = Qt::NoModifier;
+        const int alt = Qt::AltModifier;
+        const int ctrl = Qt::ControlModifier;
+        for (const char* focus : {"DTPicker4", "grid", "Label17"}) {
+            QTest::addRow("%s: Alt+Right", focus)
+                << focus << int(Qt::Key_Right) << alt << "10.12.2009 18:30:15";
+            QTest::addRow("%s: Alt+Left", focus)
+                << focus << int(Qt::Key_Left) << alt << "08.12.2009 18:30:15";
+            QTest::addRow("%s: PgDn", focus)
+                << focus << int(Qt::Key_PageDown) << none << "09.01.2010 18:30:15";
+            QTest::addRow("%s: PgUp", focus)
+                << focus << int(Qt::Key_PageUp) << none << "09.11.2009 18:30:15";
+            QTest::addRow("%s: Ctrl+PgDn", focus)
+                << focus << int(Qt::Key_PageDown) << ctrl << "09.12.2010 18:30:15";
+            QTest::addRow("%s: Ctrl+PgUp", focus)
+                << focus << int(Qt::Key_PageUp) << ctrl << "09.12.2008 18:30:15";
+        }
+        // A list keeps its page keys; the window's others still come.
+        QTest::newRow("found list: PgDn stays the list's")
+            << "found list" << int(Qt::Key_PageDown) << none << "09.12.2009 18:30:15";
+        QTest::newRow("mode list: PgUp stays the list's")
+            << "mode list" << int(Qt::Key_PageUp) << none << "09.12.2009 18:30:15";
+        QTest::newRow("found list: Ctrl+PgDn")
+            << "found list" << int(Qt::Key_PageDown) << ctrl << "09.12.2010 18:30:15";
+    }
+    void windowKeysMoveTheSelection() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, expected);
+        Harness h;
+        h.FocusOn(focus);
+        QTest::keyClick(h.FocusOf(focus), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(Text(h.Selected()), expected);
+    }
+
+    void nowKeysComeBackToTheCurrentInstant() {
+        for (const QKeyCombination key : {QKeyCombination(Qt::Key_Home),
+                                          QKeyCombination(Qt::ControlModifier, Qt::Key_T)}) {
+            Harness h;
+            h.FocusOn("grid");
+            QTest::keyClick(h.FocusOf("grid"), Qt::Key_PageDown);
+            QTest::keyClick(h.FocusOf("grid"), key.key(), key.keyboardModifiers());
+            QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 18:30:15"));
+        }
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab go to the other page from any widget
+    // that may have the keyboard, the text fields and lists included.
+    void ctrlTabSwitchesThePage_data() {
+        QTest::addColumn<QString>("focus");
+        for (const char* focus : {"DTPicker1", "DTPicker4", "grid", "mode list", "found list",
+                                  "Label17", "tabCalendar"}) {
+            QTest::newRow(focus) << focus;
+        }
+    }
+    void ctrlTabSwitchesThePage() {
+        QFETCH(QString, focus);
+        Harness h;
+        h.FocusOn(focus);
+        QWidget* w = h.FocusOf(focus);
+        QCOMPARE(h.form->pages().curPage(), 1);
+        QTest::keyClick(w, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(h.form->pages().curPage(), 0);
+        QVERIFY(h.form->pages().page(0)->isVisible());
+        // Shift+Tab comes from the keyboard as Backtab with Shift held.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : h.form.get(),
+                        Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(h.form->pages().curPage(), 1);
+    }
+
+    void functionKeysOpenTheMenuAndTheAboutPage() {
+        Harness h;
+        QTest::keyClick(h.form.get(), Qt::Key_F1);
+        QVERIFY(h.form->pages().page(2)->isVisible());
+        auto* menu = h.form->findChild<QMenu*>(QStringLiteral("mnuOptions"));
+        QTest::keyClick(h.form.get(), Qt::Key_F10);
+        QTRY_VERIFY(menu->isVisible());
+        menu->close();
+    }
+
+    // Insert opens the note editor on the calendar page only; Enter on the
+    // grid does too.
+    void noteKeysOpenTheEditorOnTheCalendarPage() {
+        Harness h;
+        int editors = 0;
+        const auto closeEditor = [&editors] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++editors;
+                dialog->reject();
+            }
+        };
+        QTimer::singleShot(0, closeEditor);
+        QTest::keyClick(h.form.get(), Qt::Key_Insert);  // the description page shows
+        QApplication::processEvents();
+        QCOMPARE(editors, 0);
+        h.FocusOn("grid");
+        QTimer::singleShot(0, closeEditor);
+        QTest::keyClick(h.FocusOf("grid"), Qt::Key_Insert);
+        QCOMPARE(editors, 1);
+        QTimer::singleShot(0, closeEditor);
+        QTest::keyClick(h.FocusOf("grid"), Qt::Key_Return);
+        QCOMPARE(editors, 2);
+    }
+
+    // Enter in the search column starts the search; on a found date chosen
+    // in the list it goes there.
+    void enterStartsTheSearchAndGoesToTheDateFound() {
+        Harness h;
+        h.FocusOn("mode list");
+        search::SearchPanel& search = h.form->search();
+        QSignalSpy ended(&search, &search::SearchPanel::searchEnded);
+        QTest::keyClick(search.modeList(), Qt::Key_Return);
+        QVERIFY(search.searching() || ended.count() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() > 0, 60000);
+        QVERIFY(search.found()->count() > 0);
+        search.found()->setFocus(Qt::TabFocusReason);
+        search.found()->setCurrentRow(1);
+        const double found = search.found()->item(1)->data(search::kEntryDateRole).toDouble();
+        QTest::keyClick(search.found(), Qt::Key_Return);
+        QCOMPARE(h.Selected(), found);
+        QVERIFY(!search.searching());
+    }
+
+    // Tab reaches every command that shows and is not greyed; Space and
+    // Enter act on it.
+    void tabReachesEveryCommand() {
+        Harness h;
+        h.form->pages().SwitchPage(1);
+        QSet<QWidget*> reached;
+        QWidget* start = h.Pickers().day;
+        start->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 200; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.insert(QApplication::focusWidget());
+        }
+        for (auto* command : h.form->findChildren<platform::CommandWidget*>()) {
+            if (command->isVisible() && command->isEnabled()) {
+                QVERIFY2(reached.contains(command), qPrintable(command->objectName()));
+            }
+        }
+        QVERIFY(reached.contains(h.form->calendar().grid()));
+    }
+
+    void commandsActOnSpaceAndEnter() {
+        Harness h;
+        QWidget* next = h.Part("Image21");
+        next->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(next, Qt::Key_Space);
+        QTest::keyClick(next, Qt::Key_Return);
+        QCOMPARE(Text(h.Selected()), QStringLiteral("11.12.2009 18:30:15"));
+    }
+
+    // Left and right a day, up and down a week, on into the next month; the
+    // grid keeps the keyboard when it shows another month.
+    void gridArrowsWalkTheDays() {
+        Harness h;
+        h.FocusOn("grid");
+        QWidget* grid = h.FocusOf("grid");
+        const std::pair<Qt::Key, const char*> steps[] = {
+            {Qt::Key_Right, "10.12.2009 18:30:15"}, {Qt::Key_Down, "17.12.2009 18:30:15"},
+            {Qt::Key_Down, "24.12.2009 18:30:15"},  {Qt::Key_Down, "31.12.2009 18:30:15"},
+            {Qt::Key_Right, "01.01.2010 18:30:15"}, {Qt::Key_Up, "25.12.2009 18:30:15"},
+            {Qt::Key_Left, "24.12.2009 18:30:15"},
+        };
+        for (const auto& [key, expected] : steps) {
+            QTest::keyClick(grid, key);
+            QCOMPARE(Text(h.Selected()), QString::fromLatin1(expected));
+            QCOMPARE(QApplication::focusWidget(), grid);
+        }
+        // The selected cell has the focus for screen readers.
+        app::CalendarPage& calendar = h.form->calendar();
+        const int index = calendar.firstDayCell() + 24 - 1;
+        QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(calendar.cell(index));
+        QVERIFY(cell->state().selected);
+        QVERIFY(cell->state().focused);
+        QCOMPARE(cell->role(), QAccessible::Cell);
+        QVERIFY(cell->text(QAccessible::Name).startsWith(QStringLiteral("24 декабря 2009, ")));
+        QCOMPARE(cell->childCount(), 0);
+    }
+
+    // A typed time counts wherever the field was clicked, the separator
+    // included.
+    void aTypedTimeNeedsNoSection() {
+        Harness h;
+        QWidget* time = h.Pickers().time;
+        QTest::mouseClick(time, Qt::LeftButton, Qt::NoModifier, QPoint(time->width() / 2 - 8, time->height() / 2));
+        for (const QChar c : QStringLiteral("0745")) {
+            QTest::sendKeyEvent(QTest::Click, time, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
+        }
+        QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 07:45:15"));
+    }
+
+    // The four fields: their names, and their values as shown.
+    void fieldsSayTheirNameAndValue() {
+        Harness h;
+        const auto p = h.Pickers();
+        const std::tuple<QWidget*, const char*, double, const char*> fields[] = {
+            {p.day, "День", 9, "09"},
+            {p.month, "Месяц", 12, "Декабрь"},
+            {p.year, "Год", 2009, "2009"},
+            {p.time, "Время", 18.30, "18 : 30"},
+        };
+        for (const auto& [w, name, value, text] : fields) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            QCOMPARE(a->text(QAccessible::Name), QString::fromUtf8(name));
+            QCOMPARE(a->role(), QAccessible::SpinBox);
+            QVERIFY(a->valueInterface() != nullptr);
+            QCOMPARE(a->valueInterface()->currentValue().toDouble(), value);
+            QCOMPARE(a->text(QAccessible::Value), QString::fromUtf8(text));
+        }
+    }
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "KeyboardTest.moc"

@@ -48,8 +48,7 @@ QString SignName(int sign) {
 
 }  // namespace
 
-QString CellSpokenText(int year, int month, const core::MonthCell& cell, bool today,
-                       bool hasNote) {
+QString CellSpokenText(int year, int month, const core::MonthCell& cell, bool today, bool hasNote) {
     if (cell.day <= 0) {
         return {};
     }

@@ -32,8 +32,7 @@ extern const std::array<const char*, 12> kLegendTexts;
 // What a screen reader says of a day cell: "13 декабря 2026, 5-й лунный
 // день, Дева, есть заметка"; "сегодня" after the date of today, two lunar
 // days or signs joined by "и" when one changes during the day.
-QString CellSpokenText(int year, int month, const core::MonthCell& cell, bool today,
-                       bool hasNote);
+QString CellSpokenText(int year, int month, const core::MonthCell& cell, bool today, bool hasNote);
 
 class CalendarPage : public QObject {
     Q_OBJECT

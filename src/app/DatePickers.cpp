@@ -45,7 +45,8 @@ namespace {
 // whose text is the text shown.
 class PickerAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
   public:
-    explicit PickerAccessible(DatePicker* picker) : QAccessibleWidget(picker, QAccessible::SpinBox) {}
+    explicit PickerAccessible(DatePicker* picker)
+        : QAccessibleWidget(picker, QAccessible::SpinBox) {}
 
     DatePicker* picker() const { return static_cast<DatePicker*>(widget()); }
 

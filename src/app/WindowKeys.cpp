@@ -40,8 +40,9 @@ WindowKeys::WindowKeys(QWidget* window) : QObject(window), window_(window) {
     Add("keyDeleteNote", {QKeySequence(Qt::Key_Delete)}, [this] { Click("Label67", true); });
     // Enter belongs to the search column only: elsewhere it settles a field.
     if (auto* start = window_->findChild<CommandWidget*>(QStringLiteral("Label70"))) {
-        QAction* enter = Add("keySearch", {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
-                             [this] { SearchEnter(); }, start->parentWidget());
+        QAction* enter = Add(
+            "keySearch", {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+            [this] { SearchEnter(); }, start->parentWidget());
         enter->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     }
     qApp->installEventFilter(this);
@@ -108,10 +109,9 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool ownKey =
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-            (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown ||
-             key->key() == Qt::Key_Home || key->key() == Qt::Key_End);
+        const bool ownKey = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+                            (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown ||
+                             key->key() == Qt::Key_Home || key->key() == Qt::Key_End);
         if (ownKey && w->window() == window_ &&
             (qobject_cast<QAbstractScrollArea*>(w) != nullptr ||
              qobject_cast<QComboBox*>(w) != nullptr)) {

@@ -20,8 +20,9 @@ QAccessibleInterface* WindowFactory(const QString& className, QObject* object) {
         return nullptr;
     }
     const QVariant role = widget->property(kRoleProperty);
-    return new QAccessibleWidget(
-        widget, role.isValid() ? static_cast<QAccessible::Role>(role.toInt()) : QAccessible::Window);
+    return new QAccessibleWidget(widget, role.isValid()
+                                             ? static_cast<QAccessible::Role>(role.toInt())
+                                             : QAccessible::Window);
 }
 
 }  // namespace

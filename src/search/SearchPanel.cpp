@@ -157,6 +157,8 @@ void SearchPanel::Build(QWidget* container) {
     Combo4->setAccessibleName(QStringLiteral("Последний лунный день"));
     Combo1->setAccessibleName(QStringLiteral("Знак зодиака"));
     List1->setAccessibleName(QStringLiteral("Найденные даты"));
+    Label74->setBuddy(Combo3);  // the caption labels the list for screen readers
+    Label77->setBuddy(Combo1);
 
     QObject::connect(Label70, &platform::CommandWidget::clicked, this, [this] { Label70Click(); });
     QObject::connect(Image19, &platform::CommandWidget::clicked, this, [this] { Image19Click(); });

@@ -106,8 +106,8 @@ class KeyboardTest : public QObject {
     }
 
     void nowKeysComeBackToTheCurrentInstant() {
-        for (const QKeyCombination key : {QKeyCombination(Qt::Key_Home),
-                                          QKeyCombination(Qt::ControlModifier, Qt::Key_T)}) {
+        for (const QKeyCombination key :
+             {QKeyCombination(Qt::Key_Home), QKeyCombination(Qt::ControlModifier, Qt::Key_T)}) {
             Harness h;
             h.FocusOn("grid");
             QTest::keyClick(h.FocusOf("grid"), Qt::Key_PageDown);
@@ -255,9 +255,11 @@ class KeyboardTest : public QObject {
     void aTypedTimeNeedsNoSection() {
         Harness h;
         QWidget* time = h.Pickers().time;
-        QTest::mouseClick(time, Qt::LeftButton, Qt::NoModifier, QPoint(time->width() / 2 - 8, time->height() / 2));
+        QTest::mouseClick(time, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(time->width() / 2 - 8, time->height() / 2));
         for (const QChar c : QStringLiteral("0745")) {
-            QTest::sendKeyEvent(QTest::Click, time, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, time, Qt::Key(c.unicode()), QString(c),
+                                Qt::NoModifier);
         }
         QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 07:45:15"));
     }

@@ -2,8 +2,8 @@
 // the command acts on the press or on the release.
 
 #include <QAccessible>
-#include <QApplication>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 

@@ -110,8 +110,9 @@ for name, (low, high) in bounds.items():
           f"{name} reports {value}, not a value of its field")
 check(named(app, "list", "Найденные даты") is not None or
       any(n.name == "Найденные даты" for n in walk(app)), "the list Найденные даты")
-check(any(n.name == "Режим поиска" and n.getRoleName() == "combo box" for n in walk(app)),
-      "the combo box Режим поиска")
+# A drop-down list is named by its value here; its caption is its label.
+check(any(n.name == "Только лунный день" and n.getRoleName() == "combo box" for n in walk(app)),
+      "the search mode's drop-down list")
 
 # The day cells say their date, lunar day and sign; today's is selected.
 cell_text = re.compile(r"^\d{1,2} [а-я]+ \d{4}(, сегодня)?, \d{1,2}-й( и \d{1,2}-й)? лунный день, "

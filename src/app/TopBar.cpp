@@ -52,6 +52,8 @@ TopBar::TopBar(QWidget* window, Selection& selection, std::function<core::DateSe
         p->installEventFilter(this);
     }
     new SelectionPickers(selection, {dayPicker, monthPicker, yearPicker, timePicker}, this);
+    // The window starts with the keyboard in the day, not on the arrow before it.
+    dayPicker->setFocus(Qt::OtherFocusReason);
 
     nowButton = platform::CommandLabel(window, pictures::pixmap(u"nav_today", QSize(16, 16)),
                                        QStringLiteral("Сейчас"), QRect(384, 8, 86, 22), 9);

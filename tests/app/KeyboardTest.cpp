@@ -213,6 +213,14 @@ class KeyboardTest : public QObject {
         QVERIFY(reached.contains(h.form->calendar().grid()));
     }
 
+    // The window starts with the keyboard in the day, as before the
+    // commands took the focus: no focus frame on the arrow before it.
+    void theWindowStartsInTheDay() {
+        Harness h;
+        QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+        QCOMPARE(QApplication::focusWidget(), h.Pickers().day);
+    }
+
     void commandsActOnSpaceAndEnter() {
         Harness h;
         QWidget* next = h.Part("Image21");

@@ -36,19 +36,19 @@ struct Harness : testing::WindowHarness {
     // The widget that has the keyboard in a row of the tables below.
     QWidget* FocusOf(const QString& where) const {
         if (where == "grid") {
-            return form->calendar().grid();
+            return testing::Area<app::CalendarPage>(form).grid();
         }
         if (where == "mode list") {
-            return form->search().modeList();
+            return testing::Area<search::SearchPanel>(form).modeList();
         }
         if (where == "found list") {
-            return form->search().found();
+            return testing::Area<search::SearchPanel>(form).found();
         }
         return Part(where.toLatin1().constData());
     }
     // Puts the keyboard there, the calendar page showing.
     void FocusOn(const QString& where) {
-        form->pages().SwitchPage(1);
+        testing::Area<app::PageSwitch>(form).SwitchPage(1);
         QWidget* w = FocusOf(where);
         w->show();
         w->setFocus(Qt::TabFocusReason);
@@ -130,20 +130,20 @@ class KeyboardTest : public QObject {
         Harness h;
         h.FocusOn(focus);
         QWidget* w = h.FocusOf(focus);
-        QCOMPARE(h.form->pages().curPage(), 1);
+        QCOMPARE(testing::Area<app::PageSwitch>(h.form).curPage(), 1);
         QTest::keyClick(w, Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(h.form->pages().curPage(), 0);
-        QVERIFY(h.form->pages().page(0)->isVisible());
+        QCOMPARE(testing::Area<app::PageSwitch>(h.form).curPage(), 0);
+        QVERIFY(testing::Area<app::PageSwitch>(h.form).page(0)->isVisible());
         // Shift+Tab comes from the keyboard as Backtab with Shift held.
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : h.form.get(),
                         Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(h.form->pages().curPage(), 1);
+        QCOMPARE(testing::Area<app::PageSwitch>(h.form).curPage(), 1);
     }
 
     void functionKeysOpenTheMenuAndTheAboutPage() {
         Harness h;
         QTest::keyClick(h.form.get(), Qt::Key_F1);
-        QVERIFY(h.form->pages().page(2)->isVisible());
+        QVERIFY(testing::Area<app::PageSwitch>(h.form).page(2)->isVisible());
         auto* menu = h.form->findChild<QMenu*>(QStringLiteral("mnuOptions"));
         QTest::keyClick(h.form.get(), Qt::Key_F10);
         QTRY_VERIFY(menu->isVisible());
@@ -179,7 +179,7 @@ class KeyboardTest : public QObject {
     void enterStartsTheSearchAndGoesToTheDateFound() {
         Harness h;
         h.FocusOn("mode list");
-        search::SearchPanel& search = h.form->search();
+        search::SearchPanel& search = testing::Area<search::SearchPanel>(h.form);
         QSignalSpy ended(&search, &search::SearchPanel::searchEnded);
         QTest::keyClick(search.modeList(), Qt::Key_Return);
         QVERIFY(search.searching() || ended.count() > 0);
@@ -197,7 +197,7 @@ class KeyboardTest : public QObject {
     // Enter act on it.
     void tabReachesEveryCommand() {
         Harness h;
-        h.form->pages().SwitchPage(1);
+        testing::Area<app::PageSwitch>(h.form).SwitchPage(1);
         QSet<QWidget*> reached;
         QWidget* start = h.Pickers().day;
         start->setFocus(Qt::TabFocusReason);
@@ -210,7 +210,7 @@ class KeyboardTest : public QObject {
                 QVERIFY2(reached.contains(command), qPrintable(command->objectName()));
             }
         }
-        QVERIFY(reached.contains(h.form->calendar().grid()));
+        QVERIFY(reached.contains(testing::Area<app::CalendarPage>(h.form).grid()));
     }
 
     // The window starts with the keyboard in the day, as before the
@@ -248,7 +248,7 @@ class KeyboardTest : public QObject {
             QCOMPARE(QApplication::focusWidget(), grid);
         }
         // The selected cell has the focus for screen readers.
-        app::CalendarPage& calendar = h.form->calendar();
+        app::CalendarPage& calendar = testing::Area<app::CalendarPage>(h.form);
         const int index = calendar.firstDayCell() + 24 - 1;
         QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(calendar.cell(index));
         QVERIFY(cell->state().selected);

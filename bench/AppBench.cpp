@@ -4,7 +4,8 @@
 //
 // The window's full date search, end to end: the start command, the search
 // on its worker thread, the batches of dates found joining the list, the
-// stop, measured in wall-clock time.
+// stop, measured in wall-clock time; by sign, and by lunar day counted from
+// moonrise.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include "app/Navigation.h"
 #include "core/Report.h"
 #include "platform/SettingsStore.h"
+#include "search/Process.h"
 #include "search/SearchPanel.h"
 
 namespace {
@@ -93,6 +95,47 @@ void WindowFullSignSearch(benchmark::State& state) {
     state.counters["found"] = search.found()->count();
 }
 BENCHMARK(WindowFullSignSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same search for a lunar day with the lunar days counted from moonrise
+// in Moscow: every lunation's moonrises are found on the worker thread. The
+// strip's steps seen while it runs show that the window's thread keeps
+// animating it.
+void WindowMoonriseLunarDaySearch(benchmark::State& state) {
+    setenv("TZ", "Europe/Moscow", 1);
+    tzset();
+    QTemporaryDir dir;
+    noctiva::platform::SettingsStore store(dir.filePath("settings.ini"));
+    (void)store.SaveSettings(noctiva::platform::kMainSection,
+                             {{QStringLiteral("Place"), QStringLiteral("Москва")},
+                              {QStringLiteral("Latitude"), QStringLiteral("55.7558")},
+                              {QStringLiteral("Longitude"), QStringLiteral("37.6173")},
+                              {QStringLiteral("LunarDayRule"), QStringLiteral("от восхода Луны")}});
+    const noctiva::core::ZoneSource& zone = noctiva::core::TheSystemZone();
+    const double from = noctiva::core::SerialFromCivil(2009, 12, 1, 18, 30);
+    noctiva::app::Form1 form({store, zone, [from] { return from; }});
+    form.Load();
+    form.show();
+    form.navigation().GotoDate(from);
+    noctiva::search::SearchPanel& search = form.search();
+    search.modeList()->setCurrentIndex(0);
+    search.firstDayList()->setCurrentIndex(15);
+    int steps = 0;
+    for (auto _ : state) {
+        search.Label70Click();
+        int pos = search.progress()->stripPos();
+        while (search.searching()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (search.progress()->stripPos() != pos) {
+                pos = search.progress()->stripPos();
+                ++steps;
+            }
+        }
+    }
+    state.counters["dates"] = noctiva::core::SearchStepCount(from);
+    state.counters["found"] = search.found()->count();
+    state.counters["strip_steps"] = benchmark::Counter(steps, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(WindowMoonriseLunarDaySearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -271,11 +271,6 @@ std::string JoinLines(const std::string& crlf, const std::string& separator) {
     return s;
 }
 
-// "21:35", the local time of an event rounded to the minute.
-std::string MinuteText(core::DateSerial local) {
-    return core::FormatDateMinute(local + 30.0 / 86400).substr(11);
-}
-
 nlohmann::ordered_json PlaceJson(const core::Place& place) {
     nlohmann::ordered_json j;
     j["name"] = place.name.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(place.name);
@@ -303,29 +298,6 @@ nlohmann::ordered_json EventJson(const std::optional<core::SkyEvent>& e,
 nlohmann::ordered_json AltitudeJson(const std::optional<core::SkyEvent>& e) {
     return e ? nlohmann::ordered_json(std::round(e->altitude * 100) / 100)
              : nlohmann::ordered_json();
-}
-
-std::string AltitudeText(double degrees) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f°", degrees);
-    return text;
-}
-
-// The lines of a day's rise, transit and set: a time, or what the Moon does.
-struct MoonDayTexts {
-    std::string rise;
-    std::string transit;
-    std::string set;
-};
-
-MoonDayTexts TextsOf(const core::MoonDay& d, const core::TimeConverter& conv) {
-    MoonDayTexts t;
-    t.rise = d.rise ? MinuteText(conv.UTToLocal(d.rise->ut)) : core::kNoMoonriseText;
-    t.set = d.set ? MinuteText(conv.UTToLocal(d.set->ut)) : core::kNoMoonsetText;
-    t.transit = d.transit ? MinuteText(conv.UTToLocal(d.transit->ut)) + " (" +
-                                AltitudeText(d.transit->altitude) + ")"
-                          : "—";
-    return t;
 }
 
 core::MoonDay MoonDayOfLocal(const core::Place& place, core::DateSerial local,
@@ -379,7 +351,7 @@ void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
         out << j.dump(2) << "\n";
         return;
     }
-    const MoonDayTexts sk = TextsOf(sky, conv);
+    const core::MoonDayTexts sk = core::MoonDayTextsOf(sky, conv);
     char age[32];
     std::snprintf(age, sizeof age, "%.4f", r.age);
     char angle[32];
@@ -437,7 +409,7 @@ void PrintRises(core::DateSerial fromDate, core::DateSerial toDate, const core::
                                             : nlohmann::ordered_json();
             days.push_back(j);
         } else {
-            const MoonDayTexts t = TextsOf(d, conv);
+            const core::MoonDayTexts t = core::MoonDayTextsOf(d, conv);
             // Columns of 18 characters, counted in characters, not bytes.
             auto column = [](const std::string& text) {
                 size_t chars = 0;

@@ -257,6 +257,11 @@ void CalendarPage::Follow(core::DateSerial selected) {
     SelectDay(selected);
 }
 
+void CalendarPage::SetLunarDayRule(core::LunarDayRule rule) {
+    rule_ = std::move(rule);
+    Invalidate();
+}
+
 void CalendarPage::Rebuild(int year, int month) {
     const int w = core::IsoWeekday(core::SerialFromCivil(year, month, 1));
     const int days = core::DaysInMonth(year, month);
@@ -268,6 +273,8 @@ void CalendarPage::Rebuild(int year, int month) {
     Frame3->hide();
     const core::TimeConverter conv(zone_);
     core::LunationCursor cursor;
+    core::LunarDayCursor byRule(rule_);
+    const bool byAge = rule_.kind == core::LunarDayRuleKind::Age;
     const core::DateSerial today = today_();
     for (int i = 0; i < kCells; ++i) {
         const int n = core::CellDayNumber(i, w, days);
@@ -279,7 +286,8 @@ void CalendarPage::Rebuild(int year, int month) {
         const core::DateSerial date = n > 0 ? core::SerialFromCivil(year, month, n) : 0;
         d->setTag(n > 0 ? readNote_(date) : QString());
         d->SetDesc(d->tag());
-        const core::MonthCell cell = core::ComputeMonthCell(year, month, n, conv, cursor);
+        const core::MonthCell cell = byAge ? core::ComputeMonthCell(year, month, n, conv, cursor)
+                                           : core::ComputeMonthCell(year, month, n, conv, byRule);
         d->SetMoonDay(cell.moonDay1);
         d->SetZodiac(platform::ZodiacCodeOfSign(cell.sign1));
         d->SetMoonDay2(cell.moonDay2);

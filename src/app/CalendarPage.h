@@ -11,6 +11,7 @@
 
 #include "app/SchemeColors.h"
 #include "core/Report.h"
+#include "core/Spans.h"
 #include "core/TimeBase.h"
 #include "platform/CommandWidget.h"
 
@@ -54,6 +55,9 @@ class CalendarPage : public QObject {
     void Follow(core::DateSerial selected);
     // Makes the next Follow rebuild the grid ("Сейчас": today may have moved).
     void Invalidate() { shown_.reset(); }
+    // How the cells count lunar days (by age until set); the next Follow
+    // rebuilds the grid.
+    void SetLunarDayRule(core::LunarDayRule rule);
     // step +1 next month, -1 previous month; stops at January 1900 and December 2100.
     void StepMonth(int step);
     // A click on a cell that shows a day: that day of the month shown
@@ -111,6 +115,7 @@ class CalendarPage : public QObject {
     const core::ZoneSource& zone_;
     std::function<core::DateSerial()> today_;
     std::function<QString(core::DateSerial)> readNote_;
+    core::LunarDayRule rule_;
     int FirstDayCell = -1;
     std::optional<Month> shown_;  // the month the grid shows
     std::array<Day*, kCells> Day1{};

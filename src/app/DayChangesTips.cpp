@@ -7,6 +7,7 @@
 #include "app/CalendarPage.h"
 #include "app/Selection.h"
 #include "app/daycell/Day.h"
+#include "core/MoonSky.h"
 #include "core/Spans.h"
 
 namespace noctiva::app {
@@ -14,6 +15,7 @@ namespace noctiva::app {
 DayChangesTips::DayChangesTips(CalendarPage& calendar, Selection& selection,
                                const core::ZoneSource& zone, QObject* parent)
     : QObject(parent), calendar_(calendar), selection_(selection), zone_(zone) {
+    rule_.place = core::DefaultPlace();
     for (int i = 0; i < CalendarPage::kCells; ++i) {
         // A tooltip asked for over any part of the cell without one of its
         // own (the note markers have theirs) comes up to the cell.
@@ -28,8 +30,11 @@ QString DayChangesTips::textOf(int index) const {
     }
     // The grid shows the month of the selected instant.
     const core::CivilTime c = core::CivilFromSerial(selection_.value());
-    return QString::fromStdString(
-        core::DayChangesText(c.year, c.month, day, core::TimeConverter(zone_)));
+    const core::TimeConverter conv(zone_);
+    const std::string changes = core::DayChangesText(c.year, c.month, day, conv, rule_);
+    const std::string sky =
+        core::MoonDayLines(core::MoonDayAt(rule_.place, c.year, c.month, day, conv), conv);
+    return QString::fromStdString(changes.empty() ? sky : changes + "\n" + sky);
 }
 
 bool DayChangesTips::eventFilter(QObject* watched, QEvent* event) {

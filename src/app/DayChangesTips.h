@@ -1,12 +1,14 @@
 #pragma once
 // The tooltip of a calendar cell: the lunar days that begin and the signs the
-// Moon enters on the cell's date, with their local times, one per line. The
-// text is made when the pointer asks for it (core::DayChangesText), so a
+// Moon enters on the cell's date, with their local times, one per line, then
+// the Moon's rise, upper transit and set at the place. The text is made when
+// the pointer asks for it (core::DayChangesText, core::MoonDayLines), so a
 // rebuild of the month costs nothing more.
 
 #include <QObject>
 #include <QString>
 
+#include "core/Spans.h"
 #include "core/TimeBase.h"
 
 namespace noctiva::app {
@@ -20,9 +22,13 @@ class DayChangesTips : public QObject {
     DayChangesTips(CalendarPage& calendar, Selection& selection, const core::ZoneSource& zone,
                    QObject* parent = nullptr);
 
-    // The tooltip of cell 0..41 of the month shown: "" for a cell without a
-    // day or a date without a change.
+    // The tooltip of cell 0..41 of the month shown: the changes, then the
+    // Moon's rise, upper transit and set at the place; "" for a cell without
+    // a day.
     QString textOf(int index) const;
+    // The place and how lunar days are counted (by age, at the zone's city,
+    // until set).
+    void SetSky(core::LunarDayRule rule) { rule_ = std::move(rule); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -31,6 +37,7 @@ class DayChangesTips : public QObject {
     CalendarPage& calendar_;
     Selection& selection_;
     const core::ZoneSource& zone_;
+    core::LunarDayRule rule_;
 };
 
 }  // namespace noctiva::app

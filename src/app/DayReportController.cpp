@@ -6,6 +6,7 @@
 #include "app/Selection.h"
 #include "app/report/DayReportPanel.h"
 #include "app/report/ShadowLabel.h"
+#include "core/MoonSky.h"
 #include "core/Report.h"
 #include "core/Spans.h"
 
@@ -14,6 +15,7 @@ namespace noctiva::app {
 DayReportController::DayReportController(Selection& selection, DayReportPanel& panel,
                                          const core::ZoneSource& zone, QObject* parent)
     : QObject(parent), selection_(selection), panel_(panel), zone_(zone) {
+    rule_.place = core::DefaultPlace();
     // The lunar-day number answers the pointer with its tooltip (when it
     // began and when it ends) instead of letting it through to the Moon.
     if (ShadowLabel* day = panel_.shadowLabel(QStringLiteral("Label6"))) {
@@ -29,11 +31,18 @@ void DayReportController::calculate() {
     core::DayReport r;
     QString dayTip;
     QString signTip;
+    std::string sky;      // one line each
+    std::string trayTip;  // the summary's lines, CR LF between them
     try {
-        r = core::ComputeDayReport(SelDate, zone_);
+        r = core::ComputeDayReport(SelDate, zone_, rule_);
         const core::TimeConverter conv(zone_);
-        dayTip = QString::fromStdString(core::LunarDaySpanText(core::LunarDaySpanOf(r.ut), conv));
+        dayTip =
+            QString::fromStdString(core::LunarDaySpanText(core::LunarDaySpanOf(r.ut, rule_), conv));
         signTip = QString::fromStdString(core::SignSpanText(core::SignSpanOf(r.ut), conv));
+        const core::CivilTime c = core::CivilFromSerial(SelDate);
+        const core::MoonDay day = core::MoonDayAt(rule_.place, c.year, c.month, c.day, conv);
+        sky = core::MoonDayLines(day, conv);
+        trayTip = r.trayTip + "\r\n" + core::MoonDayLines(day, conv, "\r\n");
     } catch (const std::exception&) {
         ShowNoValues();
         return;
@@ -63,8 +72,9 @@ void DayReportController::calculate() {
     panel.SetPhaseText(QString::fromStdString(r.phaseText));
     panel.SetRising(r.vn);
     panel.SetQuality(QString::fromStdString(r.qualityText));
+    panel.SetMoonSky(QString::fromStdString(sky));
     emit reported(r);
-    TrayToolTip = QString::fromStdString(r.trayTip);
+    TrayToolTip = QString::fromStdString(trayTip);
     ++completed_;
     emit finished(SelDate);
 }
@@ -82,11 +92,17 @@ void DayReportController::ShowNoValues() {
     panel_.SetPhaseText(QString());
     panel_.SetRising(0);
     panel_.SetQuality(QString());
+    panel_.SetMoonSky(QString());
     for (const char* name : {"Label6", "Label10"}) {
         if (ShadowLabel* label = panel_.shadowLabel(QString::fromLatin1(name))) {
             label->setToolTip(QString());
         }
     }
+}
+
+void DayReportController::SetSky(core::LunarDayRule rule) {
+    rule_ = std::move(rule);
+    calculate();
 }
 
 void DayReportController::ShowEcliptic(bool on) {

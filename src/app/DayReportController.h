@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include "core/Spans.h"
 #include "core/TimeBase.h"
 
 namespace noctiva::core {
@@ -27,6 +28,9 @@ class DayReportController : public QObject {
     void calculate();
     // The ecliptic display on or off; reports again.
     void ShowEcliptic(bool on);
+    // The place of the Moon's rise and set, and how lunar days are counted
+    // (by age, at the system zone's city, until set); reports again.
+    void SetSky(core::LunarDayRule rule);
 
     DayReportPanel& panel() const { return panel_; }
     // The selected instant as the last report took it, and in Universal Time.
@@ -51,6 +55,7 @@ class DayReportController : public QObject {
     DayReportPanel& panel_;
     const core::ZoneSource& zone_;
     bool ecliptic_ = false;
+    core::LunarDayRule rule_;
     core::DateSerial SelDate = 0;
     core::DateSerial SelDateUT = 0;
     QString TrayToolTip;

@@ -17,6 +17,7 @@
 #include "app/OptionsMenu.h"
 #include "app/PageSwitch.h"
 #include "app/Selection.h"
+#include "app/SkyOptions.h"
 #include "app/TopBar.h"
 #include "app/WindowKeys.h"
 #include "app/WindowOptions.h"
@@ -42,7 +43,9 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     setWindowTitle(QStringLiteral("Tarvel Noctiva - Лунный календарь"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.svg")));
     setFont(platform::UiFont(9));
-    setFixedSize(TwipsToPixels(11580), TwipsToPixels(7920));
+    // The day report's lines of the Moon's rise and set make the window
+    // that much taller.
+    setFixedSize(TwipsToPixels(11580), TwipsToPixels(7920) + DayReportPanel::kSkyHeight);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setMouseTracking(true);
     scheme = shell::SchemeOf(shell::kButtonFace, QApplication::palette());
@@ -99,6 +102,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     AttachDescriptions(w);
     AttachMoonCalendar(w);
     AttachShell(w);
+    AttachSky(w);
 
     // The selected instant's subscribers, in this order (the pickers came
     // first): the calendar shows the month and selects the day's cell, the
@@ -166,6 +170,7 @@ void Form1::Load() {
         schemes_->ShowScheme();
     }
     pages_->FillCategories(s.category);
+    sky_->Load();
     menu_->RefreshAutostart();
     if (options.toTray) {
         tray_->ToTray();

@@ -34,6 +34,7 @@ class OptionsMenu;
 class Selection;
 class WindowOptions;
 class WindowPages;
+class SkyOptions;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -99,6 +100,8 @@ class Form1 : public QWidget {
     void AttachMoonCalendar(const Wiring& w);
     // The tray icon and the colour schemes (Form1Shell.cpp).
     void AttachShell(const Wiring& w);
+    // The place and the lunar-day rule in the options menu (Form1Sky.cpp).
+    void AttachSky(const Wiring& w);
 
     AppContext context;
     SchemeColors scheme;  // the colours of the scheme, read by the window's parts
@@ -112,6 +115,7 @@ class Form1 : public QWidget {
     search::SearchPanel* search_ = nullptr;   // in the calendar page's search column
     shell::SchemeChoice* schemes_ = nullptr;  // "Цветовая схема"
     shell::WindowTray* tray_ = nullptr;       // into the notification area and back
+    SkyOptions* sky_ = nullptr;               // the place and the lunar-day rule
     // Closes the splash once, after the first activation; gone once it has.
     QPointer<QTimer> splashTimer_;
     // Set by ExitMe: whether the settings reached the disk.

@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <numbers>
+
+#include "core/DateText.h"
 
 namespace noctiva::core {
 
@@ -504,6 +507,41 @@ MoonDay MoonDayAt(const Place& place, int year, int month, int day, const TimeCo
         }
     }
     return md;
+}
+
+std::string SkyTimeText(DateSerial local) {
+    return FormatDateMinute(local + 30.0 / 86400).substr(11);
+}
+
+namespace {
+
+std::string AltitudeText(double degrees) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f°", degrees);
+    return text;
+}
+
+}  // namespace
+
+MoonDayTexts MoonDayTextsOf(const MoonDay& day, const TimeConverter& conv) {
+    MoonDayTexts t;
+    t.rise = day.rise ? SkyTimeText(conv.UTToLocal(day.rise->ut)) : kNoMoonriseText;
+    t.set = day.set ? SkyTimeText(conv.UTToLocal(day.set->ut)) : kNoMoonsetText;
+    t.transit = day.transit ? SkyTimeText(conv.UTToLocal(day.transit->ut)) + " (" +
+                                  AltitudeText(day.transit->altitude) + ")"
+                            : "—";
+    return t;
+}
+
+std::string MoonDayLines(const MoonDay& day, const TimeConverter& conv,
+                         std::string_view separator) {
+    const MoonDayTexts t = MoonDayTextsOf(day, conv);
+    std::string lines = day.rise ? "Восход Луны: " + t.rise : t.rise;
+    if (day.transit) {
+        lines.append(separator).append("Кульминация: ").append(t.transit);
+    }
+    lines.append(separator).append(day.set ? "Заход Луны: " + t.set : t.set);
+    return lines;
 }
 
 }  // namespace noctiva::core

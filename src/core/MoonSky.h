@@ -12,6 +12,8 @@
 // Every DateSerial here is Universal Time.
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Place.h"
@@ -88,5 +90,25 @@ MoonDay MoonDayAt(const Place& place, int year, int month, int day, const TimeCo
 // without a set.
 inline constexpr const char* kNoMoonriseText = "Луна не восходит";
 inline constexpr const char* kNoMoonsetText = "Луна не заходит";
+
+// --- Texts ----------------------------------------------------------------
+// What the window and the tool show of a day's rise, upper transit and set:
+// each a local time rounded to the minute ("06:12"; the transit with the
+// centre's altitude, "12:40 (35.2°)"), or for a day without a rise
+// "Луна не восходит", without a set "Луна не заходит", without a transit "—".
+struct MoonDayTexts {
+    std::string rise;
+    std::string transit;
+    std::string set;
+};
+MoonDayTexts MoonDayTextsOf(const MoonDay& day, const TimeConverter& conv);
+// "21:35": a local instant rounded to the minute.
+std::string SkyTimeText(DateSerial local);
+// The day's lines: "Восход Луны: 06:12", "Кульминация: 12:40 (35.2°)",
+// "Заход Луны: 18:40", joined by `separator`. A day without a rise has
+// "Луна не восходит" for its first line, one without a set "Луна не заходит"
+// for its last; a day without a transit has no transit line.
+std::string MoonDayLines(const MoonDay& day, const TimeConverter& conv,
+                         std::string_view separator = "\n");
 
 }  // namespace noctiva::core

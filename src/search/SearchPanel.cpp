@@ -282,52 +282,53 @@ void SearchPanel::FindDate(int md1, int z1, int md2) {
     const int generation = ++generation_;
     const auto mode = static_cast<core::SearchMode>(Combo2->currentIndex());
     const core::DateSerial from = selected_;
-    worker_ = std::jthread([this, generation, mode, from, md1, z1, md2](std::stop_token stop) {
-        using Clock = std::chrono::steady_clock;
-        QVector<double> batch;
-        bool first = true;
-        int tested = 0;
-        Clock::time_point sent = Clock::now();
-        Clock::time_point told = sent;  // the last sign of progress
-        // The batch goes to the panel's thread; the panel outlives the
-        // worker, which it joins before it goes.
-        auto send = [&] {
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, dates = std::move(batch), tested] {
-                    Found(generation, dates, tested);
-                },
-                Qt::QueuedConnection);
-            batch.clear();
-            sent = Clock::now();
-        };
-        core::FindDates(
-            from, mode, md1, z1, md2, zone_,
-            [&](const core::SearchStep& step) {
-                tested = step.index;
-                // The clock read once in 64 dates: a date takes well under a microsecond.
-                if (step.index % 64 == 0 && Clock::now() - told >= kProgressEvery) {
-                    told = Clock::now();
-                    QMetaObject::invokeMethod(
-                        this, [this, generation, tested] { Progressed(generation, tested); },
-                        Qt::QueuedConnection);
-                }
-                if (step.found) {
-                    batch.push_back(*step.found);
-                    // The first date shows at once, later ones in batches.
-                    if (first || Clock::now() - sent >= kListRefresh) {
-                        first = false;
-                        send();
+    worker_ = std::jthread(
+        [this, generation, mode, from, md1, z1, md2, rule = rule_](std::stop_token stop) {
+            using Clock = std::chrono::steady_clock;
+            QVector<double> batch;
+            bool first = true;
+            int tested = 0;
+            Clock::time_point sent = Clock::now();
+            Clock::time_point told = sent;  // the last sign of progress
+            // The batch goes to the panel's thread; the panel outlives the
+            // worker, which it joins before it goes.
+            auto send = [&] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, dates = std::move(batch), tested] {
+                        Found(generation, dates, tested);
+                    },
+                    Qt::QueuedConnection);
+                batch.clear();
+                sent = Clock::now();
+            };
+            core::FindDates(
+                from, mode, md1, z1, md2, zone_,
+                [&](const core::SearchStep& step) {
+                    tested = step.index;
+                    // The clock read once in 64 dates: a date takes well under a microsecond.
+                    if (step.index % 64 == 0 && Clock::now() - told >= kProgressEvery) {
+                        told = Clock::now();
+                        QMetaObject::invokeMethod(
+                            this, [this, generation, tested] { Progressed(generation, tested); },
+                            Qt::QueuedConnection);
                     }
-                }
-            },
-            stop);
-        send();  // what a stop left unsent too
-        if (!stop.stop_requested()) {
-            QMetaObject::invokeMethod(
-                this, [this, generation] { Finished(generation); }, Qt::QueuedConnection);
-        }
-    });
+                    if (step.found) {
+                        batch.push_back(*step.found);
+                        // The first date shows at once, later ones in batches.
+                        if (first || Clock::now() - sent >= kListRefresh) {
+                            first = false;
+                            send();
+                        }
+                    }
+                },
+                stop, rule);
+            send();  // what a stop left unsent too
+            if (!stop.stop_requested()) {
+                QMetaObject::invokeMethod(
+                    this, [this, generation] { Finished(generation); }, Qt::QueuedConnection);
+            }
+        });
 }
 
 void SearchPanel::Found(int generation, const QVector<double>& dates, int tested) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <thread>
 
+#include "core/Spans.h"
 #include "core/TimeBase.h"
 #include "platform/CommandWidget.h"
 
@@ -44,6 +45,9 @@ class SearchPanel : public QObject {
 
     // The selected instant moved: a search started from now on starts there.
     void SelectionChanged(core::DateSerial selected);
+    // How lunar days are counted (by age until set): a search started from
+    // now on counts them so.
+    void SetLunarDayRule(core::LunarDayRule rule) { rule_ = std::move(rule); }
 
     // The mode list's choice: captions and places of the criterion rows.
     void ModeChosen();
@@ -98,6 +102,7 @@ class SearchPanel : public QObject {
 
     const core::ZoneSource& zone_;
     core::DateSerial selected_ = 0;
+    core::LunarDayRule rule_;
     int generation_ = 0;  // which search runs; the worker's late news of an older one is dropped
     int tested_ = 0;
     std::jthread worker_;

@@ -174,16 +174,19 @@ bool CalendarExporter::Export(const calendar::CalendarRequest& request, const QS
     const std::vector<calendar::CalendarNote> notes =
         request.kinds.notes && readNotes_ ? readNotes_() : std::vector<calendar::CalendarNote>{};
 
+    const calendar::CalendarSky sky = sky_;
     std::atomic<bool> stop{false};
     std::atomic<int> done{0};  // per mille
     std::optional<std::string> text;
     QString error;
     const std::unique_ptr<QThread> worker(QThread::create([&] {
         try {
-            text = writer_(request, zone_, notes, [&](double share) {
+            const calendar::CalendarProgress told = [&](double share) {
                 done = static_cast<int>(share * 1000);
                 return !stop.load();
-            });
+            };
+            text = writer_ ? writer_(request, zone_, notes, told)
+                           : calendar::WriteMoonCalendar(request, zone_, notes, told, sky);
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         }

@@ -77,6 +77,9 @@ class CalendarExporter : public QObject {
     void setAskFile(AskFile ask) { askFile_ = std::move(ask); }
     // For tests of the progress bar that must not hang on the machine's speed.
     void setWriter(Writer writer) { writer_ = std::move(writer); }
+    // How the lunar days are counted, and where (by age until set); the
+    // exports from now on follow it.
+    void setSky(calendar::CalendarSky sky) { sky_ = std::move(sky); }
 
     // The menu item: asks, then exports; a failure is told in Russian.
     void Run(QDate today);
@@ -100,7 +103,8 @@ class CalendarExporter : public QObject {
     Warn warn_;
     AskRequest askRequest_;
     AskFile askFile_;
-    Writer writer_ = calendar::WriteCalendar;
+    Writer writer_;  // calendar::WriteMoonCalendar with sky_ when empty
+    calendar::CalendarSky sky_;
     QString lastError_;
 };
 

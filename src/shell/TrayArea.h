@@ -15,8 +15,9 @@ namespace noctiva::shell {
 class TrayArea : public QObject {
     Q_OBJECT
   public:
-    // The notification area shows at most this many characters of a tooltip.
-    static constexpr int kToolTipShown = 63;
+    // The notification area shows at most this many characters of a tooltip:
+    // room for the day's summary and the Moon's rise, transit and set.
+    static constexpr int kToolTipShown = 160;
 
     explicit TrayArea(QObject* parent = nullptr);
     // No icon outlives the program.

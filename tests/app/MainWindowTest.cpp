@@ -84,7 +84,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(Text(h.Pickers().time->serial()), QStringLiteral("01.01.1900 00:01:00"));
         QCOMPARE(h.form->windowTitle(),
                  QStringLiteral("Tarvel Noctiva - Лунный календарь ") + NOCTIVA_VERSION);
-        QCOMPARE(h.form->size(), QSize(772, 528));
+        // 528 pixels and the report's lines of the Moon's rise and set.
+        QCOMPARE(h.form->size(), QSize(772, 528 + app::DayReportPanel::kSkyHeight));
     }
 
     // The panel shows the same values as the computation the command-line tool prints.
@@ -105,8 +106,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(p.eventText(3), Text(r.nextFullMoon));
         QVERIFY(p.fallingShown());
         QVERIFY(!p.risingShown());
-        QCOMPARE(testing::Area<app::DayReportController>(h.form).trayToolTip(),
-                 QString::fromStdString(r.trayTip));
+        // The summary, then the Moon's rise, transit and set.
+        QVERIFY(testing::Area<app::DayReportController>(h.form).trayToolTip().startsWith(QString::fromStdString(r.trayTip) +
+                                                          QStringLiteral("\r\n")));
         QCOMPARE(testing::Area<app::DayReportController>(h.form).selDateUT(), At(2009, 6, 7, 19));
     }
 

@@ -55,8 +55,13 @@ class MoonCalendarWiringTest : public QObject {
         const int first = testing::Area<app::CalendarPage>(h.form).firstDayCell();
         const int jan26 = first + 25;
         const QString text = testing::Area<app::DayChangesTips>(h.form).textOf(jan26);
-        QCOMPARE(text, QString::fromStdString(
-                           core::DayChangesText(2009, 1, 26, core::TimeConverter(kMoscow))));
+        // The changes, then the Moon's rise, transit and set at the place.
+        const QString changes =
+            QString::fromStdString(core::DayChangesText(2009, 1, 26, core::TimeConverter(kMoscow)));
+        QVERIFY2(text.startsWith(changes + QLatin1Char('\n')), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Заход Луны: ")) ||
+                     text.contains(QStringLiteral("Луна не заходит")),
+                 qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("10:56 — 1-й лунный день")), qPrintable(text));
         QCOMPARE(testing::Area<app::DayChangesTips>(h.form).textOf(0),
                  first > 0 ? QString() : text);

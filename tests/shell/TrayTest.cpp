@@ -55,10 +55,10 @@ class TrayTest : public QObject {
         TrayArea icon;
         icon.SetToolTip(QStringLiteral("  Лунный день 3  "));
         QCOMPARE(icon.ToolTip(), QStringLiteral("Лунный день 3"));
-        const QString seventy = QString(70, QChar(u'Л'));
-        icon.SetToolTip(seventy);
-        QCOMPARE(icon.ToolTip(), seventy);
-        QCOMPARE(icon.ShownToolTip(), seventy.left(63));
+        const QString longer = QString(TrayArea::kToolTipShown + 7, QChar(u'Л'));
+        icon.SetToolTip(longer);
+        QCOMPARE(icon.ToolTip(), longer);
+        QCOMPARE(icon.ShownToolTip(), longer.left(TrayArea::kToolTipShown));
     }
 
     void iconShownOnceAndGoneWithAnEmptyIcon() {

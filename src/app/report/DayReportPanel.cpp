@@ -187,6 +187,15 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
     marker_->setAttribute(Qt::WA_TransparentForMouseEvents);
     marker_->hide();
     PlaceEclipticMarker(0);
+
+    // Below the picture, in the panel's own colours.
+    sky_ = new QLabel(this);
+    sky_->setObjectName(QStringLiteral("MoonSky"));
+    sky_->setFont(platform::UiFont(8.25));
+    sky_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    sky_->setToolTip(QStringLiteral("Восход, кульминация и заход Луны"));
+    sky_->setGeometry(kPicture2Pos.x(), kPicture2Pos.y() + kPicture2Height, kPicture2Width,
+                      kHeight - kPicture2Pos.y() - kPicture2Height - 3);
 }
 
 void DayReportPanel::SetLunarDay(const QString& text) {
@@ -279,6 +288,14 @@ void DayReportPanel::SetRising(int vn) {
 
 void DayReportPanel::SetQuality(const QString& text) {
     quality_->setText(text);
+}
+
+void DayReportPanel::SetMoonSky(const QString& lines) {
+    sky_->setText(lines);
+}
+
+QString DayReportPanel::moonSkyText() const {
+    return sky_->text();
 }
 
 QString DayReportPanel::lunarDayText() const {

@@ -26,9 +26,12 @@ class DayReportPanel : public QFrame {
     Q_OBJECT
 
   public:
-    // Size of the panel in pixels; the window places it at (4, 39).
+    // Size of the panel in pixels; the window places it at (4, 39). The
+    // Moon's rise, transit and set take the last kSkyHeight pixels, below
+    // the picture.
+    static constexpr int kSkyHeight = 46;
     static constexpr int kWidth = 192;
-    static constexpr int kHeight = 484;
+    static constexpr int kHeight = 484 + kSkyHeight;
 
     explicit DayReportPanel(QWidget* parent = nullptr);
 
@@ -76,6 +79,9 @@ class DayReportPanel : public QFrame {
     void SetRising(int vn);
     // "День тепла".
     void SetQuality(const QString& text);
+    // The Moon's rise, upper transit and set at the place, one per line
+    // (core::MoonDayLines).
+    void SetMoonSky(const QString& lines);
 
     // Captions of the yellow copies.
     QString lunarDayText() const;
@@ -84,6 +90,7 @@ class DayReportPanel : public QFrame {
     QString phaseText() const;
     QString qualityText() const;
     QString glyphText() const;
+    QString moonSkyText() const;
     // 0 previous new moon, 1 next new moon, 2 previous full moon, 3 next full
     // moon; "" for any other index.
     QString eventText(int which) const;
@@ -128,6 +135,7 @@ class DayReportPanel : public QFrame {
     QLabel* risingIcon_ = nullptr;
     QLabel* fallingIcon_ = nullptr;
     QLabel* marker_ = nullptr;
+    QLabel* sky_ = nullptr;  // rise, transit and set, below the picture
 
     QImage disc_;
     QImage phaseImage_;

@@ -1,0 +1,91 @@
+#include "app/SkyOptions.h"
+
+#include "platform/SettingsStore.h"
+
+namespace noctiva::app {
+
+namespace {
+
+const QString kSection = platform::kMainSection;
+
+std::string Setting(const platform::SettingsStore& store, const char* key) {
+    return store.GetSetting(kSection, QString::fromLatin1(key), QString()).trimmed().toStdString();
+}
+
+// Six decimals (about 10 cm): what the parser reads back, with no exponent.
+QString DegreesText(double degrees) {
+    return QString::number(degrees, 'f', 6);
+}
+
+bool SamePlace(const core::Place& a, const core::Place& b) {
+    return a.name == b.name && a.latitude == b.latitude && a.longitude == b.longitude;
+}
+
+}  // namespace
+
+std::optional<core::Place> ReadSavedPlace(const platform::SettingsStore& store) {
+    const auto lat = core::ParseLatitude(Setting(store, "Latitude"));
+    const auto lon = core::ParseLongitude(Setting(store, "Longitude"));
+    if (!lat || !lon) {
+        return std::nullopt;
+    }
+    return core::MakePlace(Setting(store, "Place"), *lat, *lon);
+}
+
+core::LunarDayRuleKind ReadSavedRule(const platform::SettingsStore& store) {
+    return core::ParseLunarDayRuleSetting(Setting(store, "LunarDayRule"))
+        .value_or(core::LunarDayRuleKind::Age);
+}
+
+SkyOptions::SkyOptions(platform::SettingsStore& store, QObject* parent)
+    : QObject(parent), store_(store) {
+    rule_.place = core::DefaultPlace();
+}
+
+void SkyOptions::Load() {
+    core::LunarDayRule rule;
+    rule.kind = ReadSavedRule(store_);
+    rule.place = ReadSavedPlace(store_).value_or(core::DefaultPlace());
+    const bool differs = rule.kind != rule_.kind || !SamePlace(rule.place, rule_.place);
+    rule_ = std::move(rule);
+    if (differs) {
+        emit changed();
+    }
+}
+
+bool SkyOptions::SetPlace(const core::Place& place) {
+    if (!core::IsValidPlace(place.latitude, place.longitude)) {
+        return false;
+    }
+    const QString lat = DegreesText(place.latitude);
+    const QString lon = DegreesText(place.longitude);
+    if (!store_.SaveSettings(kSection,
+                             {{QStringLiteral("Place"), QString::fromStdString(place.name)},
+                              {QStringLiteral("Latitude"), lat},
+                              {QStringLiteral("Longitude"), lon}})) {
+        return false;
+    }
+    // The place as the next start reads it back.
+    const core::Place saved{place.name, lat.toDouble(), lon.toDouble()};
+    if (!SamePlace(saved, rule_.place)) {
+        rule_.place = saved;
+        emit changed();
+    }
+    return true;
+}
+
+bool SkyOptions::SetRuleKind(core::LunarDayRuleKind kind) {
+    const std::string_view value = core::LunarDayRuleSetting(kind);
+    if (!store_.SaveSetting(
+            kSection, QStringLiteral("LunarDayRule"),
+            QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())))) {
+        return false;
+    }
+    if (kind != rule_.kind) {
+        rule_.kind = kind;
+        emit changed();
+    }
+    return true;
+}
+
+}  // namespace noctiva::app

@@ -1,0 +1,57 @@
+#pragma once
+// Where the user stands and how lunar days are counted: the place chosen in
+// "Местоположение…" and the rule of "Лунный день", as the settings file
+// keeps them ("Place", "Latitude", "Longitude", "LunarDayRule").
+
+#include <QObject>
+#include <QString>
+
+#include "core/Place.h"
+#include "core/Spans.h"
+
+namespace noctiva::platform {
+class SettingsStore;
+}
+
+namespace noctiva::app {
+
+// The saved place: nothing when no coordinates are stored or they cannot be
+// read (text, a latitude beyond ±90, a longitude beyond ±180).
+std::optional<core::Place> ReadSavedPlace(const platform::SettingsStore& store);
+// The saved rule; by age when none is stored or the value is unknown.
+core::LunarDayRuleKind ReadSavedRule(const platform::SettingsStore& store);
+
+class SkyOptions : public QObject {
+    Q_OBJECT
+  public:
+    // The place of the system zone's city and the age rule until Load.
+    explicit SkyOptions(platform::SettingsStore& store, QObject* parent = nullptr);
+
+    // Takes the saved place (else the system zone's city) and rule (else by
+    // age); tells `changed` when either differs from before.
+    void Load();
+
+    const core::Place& place() const { return rule_.place; }
+    core::LunarDayRuleKind ruleKind() const { return rule_.kind; }
+    // The rule with the place in it under both kinds: what counts the lunar
+    // days and where the Moon rises and sets.
+    const core::LunarDayRule& rule() const { return rule_; }
+
+    // Saves a valid place, then takes it. False when it is not valid or the
+    // file could not be written (store.lastError() tells why): nothing
+    // changes then.
+    bool SetPlace(const core::Place& place);
+    // Saves the rule, then takes it; false as above.
+    bool SetRuleKind(core::LunarDayRuleKind kind);
+
+  signals:
+    // The place or the rule changed: everything that shows the Moon's rises
+    // or the lunar day computes again.
+    void changed();
+
+  private:
+    platform::SettingsStore& store_;
+    core::LunarDayRule rule_;
+};
+
+}  // namespace noctiva::app

@@ -1,0 +1,209 @@
+// The place and the lunar-day rule in the window: the place dialog refuses
+// what it cannot take and saves nothing then, a saved place and rule come
+// back on the next start, the menu's rule changes the report's lunar day,
+// and the report says so on a day without a moonrise.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "AppTestSupport.h"
+#include "app/PlaceDialog.h"
+#include "app/SkyOptions.h"
+#include "app/report/DayReportPanel.h"
+#include "app/report/ShadowLabel.h"
+#include "core/MoonSky.h"
+#include "platform/SettingsStore.h"
+
+using namespace noctiva;
+using testing::At;
+
+namespace {
+
+const QString kSection = platform::kMainSection;
+
+// Moscow as the settings keep a chosen place.
+void SaveMoscow(platform::SettingsStore& store) {
+    QVERIFY(
+        store.SaveSettings(kSection, {{QStringLiteral("Place"), QStringLiteral("Москва")},
+                                      {QStringLiteral("Latitude"), QStringLiteral("55.7558")},
+                                      {QStringLiteral("Longitude"), QStringLiteral("37.6173")}}));
+}
+
+// A dialog that saves through the options of `store`.
+struct DialogHarness {
+    QTemporaryDir dir;
+    platform::SettingsStore store{dir.filePath("settings.ini")};
+    app::SkyOptions sky{store};
+    app::PlaceDialog dialog{sky.place(), [this](const core::Place& p) { return sky.SetPlace(p); },
+                            [this] { return store.lastError(); }};
+    bool Saved() const {
+        return !store.GetSetting(kSection, QStringLiteral("Latitude"), QString()).isEmpty();
+    }
+};
+
+}  // namespace
+
+class SkyWiringTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void theDialogRefusesWhatItCannotTake_data() {
+        QTest::addColumn<QString>("latitude");
+        QTest::addColumn<QString>("longitude");
+        QTest::addColumn<QString>("said");  // the field the message names
+        QTest::newRow("north of the pole") << "90.5"
+                                           << "37"
+                                           << "Широта";
+        QTest::newRow("south of the pole") << "-91"
+                                           << "37"
+                                           << "Широта";
+        QTest::newRow("east of 180") << "55"
+                                     << "180.01"
+                                     << "Долгота";
+        QTest::newRow("west of -180") << "55"
+                                      << "-181"
+                                      << "Долгота";
+        QTest::newRow("text") << "Москва"
+                              << "37"
+                              << "Широта";
+        QTest::newRow("empty") << "55"
+                               << ""
+                               << "Долгота";
+        QTest::newRow("exponent") << "5e1"
+                                  << "37"
+                                  << "Широта";
+        QTest::newRow("two numbers") << "55 37"
+                                     << "37"
+                                     << "Широта";
+        QTest::newRow("not a number") << "nan"
+                                      << "inf"
+                                      << "Широта";
+    }
+    void theDialogRefusesWhatItCannotTake() {
+        QFETCH(QString, latitude);
+        QFETCH(QString, longitude);
+        QFETCH(QString, said);
+        DialogHarness h;
+        h.dialog.latitudeEdit()->setText(latitude);
+        h.dialog.longitudeEdit()->setText(longitude);
+        h.dialog.accept();
+        QCOMPARE(h.dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!h.dialog.problemLabel()->isHidden());
+        QVERIFY(h.dialog.problemLabel()->text().startsWith(said));
+        QVERIFY(!h.Saved());
+        QCOMPARE(h.store.Keys(kSection), QStringList());
+    }
+
+    void aPlaceIsSavedAndComesBack() {
+        DialogHarness h;
+        // From the list, by a part of its Russian name in any case.
+        QVERIFY(h.dialog.ChooseCity(QStringLiteral("мурман")));
+        h.dialog.accept();
+        QCOMPARE(h.dialog.result(), int(QDialog::Accepted));
+        {
+            app::SkyOptions again(h.store);
+            again.Load();
+            QCOMPARE(QString::fromStdString(again.place().name), QStringLiteral("Мурманск"));
+            QCOMPARE(again.place().latitude, h.sky.place().latitude);
+            QVERIFY(std::abs(again.place().latitude - 68.97) < 0.05);
+        }
+        // Typed by hand, with a decimal comma: no city's name.
+        app::PlaceDialog typed(
+            h.sky.place(), [&h](const core::Place& p) { return h.sky.SetPlace(p); },
+            [&h] { return h.store.lastError(); });
+        typed.latitudeEdit()->setText(QStringLiteral("-33,8688"));
+        typed.longitudeEdit()->setText(QStringLiteral("151.2093"));
+        typed.accept();
+        QCOMPARE(typed.result(), int(QDialog::Accepted));
+        app::SkyOptions again(h.store);
+        again.Load();
+        QCOMPARE(again.place().name, std::string());
+        QCOMPARE(again.place().latitude, -33.8688);
+        QCOMPARE(again.place().longitude, 151.2093);
+    }
+
+    void badSavedValuesGiveTheDefaultPlace_data() {
+        QTest::addColumn<QString>("latitude");
+        QTest::addColumn<QString>("longitude");
+        QTest::addColumn<QString>("rule");
+        QTest::newRow("beyond the pole") << "95"
+                                         << "37"
+                                         << "от восхода";
+        QTest::newRow("beyond 180") << "55"
+                                    << "200"
+                                    << "moonrise";
+        QTest::newRow("text") << "север"
+                              << "37"
+                              << "";
+        QTest::newRow("latitude only") << "55"
+                                       << ""
+                                       << "1";
+    }
+    void badSavedValuesGiveTheDefaultPlace() {
+        QFETCH(QString, latitude);
+        QFETCH(QString, longitude);
+        QFETCH(QString, rule);
+        QTemporaryDir dir;
+        platform::SettingsStore store(dir.filePath("settings.ini"));
+        QVERIFY(store.SaveSettings(kSection, {{QStringLiteral("Place"), QStringLiteral("Где-то")},
+                                              {QStringLiteral("Latitude"), latitude},
+                                              {QStringLiteral("Longitude"), longitude},
+                                              {QStringLiteral("LunarDayRule"), rule}}));
+        app::SkyOptions sky(store);
+        sky.Load();
+        const core::Place def = core::DefaultPlace();
+        QCOMPARE(sky.place().name, def.name);
+        QCOMPARE(sky.place().latitude, def.latitude);
+        QCOMPARE(sky.place().longitude, def.longitude);
+        QCOMPARE(sky.ruleKind(), core::LunarDayRuleKind::Age);
+    }
+
+    // On 20 December 2009 at 12:00 in Moscow the 4th lunar day by age runs
+    // from 15:03 of the 19th; from moonrise, the 5th began with the rise at
+    // 11:03 of the 20th.
+    void theMenusRuleSwitchesTheReportsLunarDay() {
+        testing::WindowHarness h;
+        SaveMoscow(h.store);
+        h.now = At(2009, 12, 20, 12, 0);
+        h.Make();
+        app::DayReportPanel& panel = h.Panel();
+        QCOMPARE(panel.lunarDayText(), QStringLiteral("4"));
+        QAction* byAge = h.MenuItem(QStringLiteral("Лунный день: от возраста Луны"));
+        QAction* byRise = h.MenuItem(QStringLiteral("Лунный день: от восхода Луны"));
+        QVERIFY(byAge && byRise);
+        QVERIFY(byAge->isChecked() && !byRise->isChecked());
+
+        byRise->trigger();
+        QCOMPARE(panel.lunarDayText(), QStringLiteral("5"));
+        QVERIFY(panel.shadowLabel(QStringLiteral("Label6"))
+                    ->toolTip()
+                    .startsWith(QStringLiteral("5-й лунный день: с 20.12.2009 11:0")));
+        QCOMPARE(h.store.GetSetting(kSection, QStringLiteral("LunarDayRule"), QString()),
+                 QStringLiteral("от восхода Луны"));
+
+        // The next start keeps the rule.
+        h.Make();
+        QCOMPARE(h.Panel().lunarDayText(), QStringLiteral("5"));
+        QVERIFY(h.MenuItem(QStringLiteral("Лунный день: от восхода Луны"))->isChecked());
+
+        h.MenuItem(QStringLiteral("Лунный день: от возраста Луны"))->trigger();
+        QCOMPARE(h.Panel().lunarDayText(), QStringLiteral("4"));
+    }
+
+    // In Moscow the Moon rises at 22:39 on 7 December 2009 and next at
+    // 00:07 on the 9th.
+    void theReportSaysWhenTheMoonDoesNotRise() {
+        testing::WindowHarness h;
+        SaveMoscow(h.store);
+        h.now = At(2009, 12, 8, 12, 0);
+        h.Make();
+        const QString sky = h.Panel().moonSkyText();
+        QCOMPARE(sky, QStringLiteral("Луна не восходит\nКульминация: 05:42 (40.1°)\n"
+                                     "Заход Луны: 12:23"));
+        QVERIFY(h.form->report().trayToolTip().endsWith(QString(sky).replace("\n", "\r\n")));
+    }
+};
+
+QTEST_MAIN(SkyWiringTest)
+#include "SkyWiringTest.moc"

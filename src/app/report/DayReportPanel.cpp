@@ -188,14 +188,19 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
     marker_->hide();
     PlaceEclipticMarker(0);
 
-    // Below the picture, in the panel's own colours.
-    sky_ = new QLabel(this);
-    sky_->setObjectName(QStringLiteral("MoonSky"));
-    sky_->setFont(platform::UiFont(8.25));
-    sky_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    sky_->setToolTip(QStringLiteral("Восход, кульминация и заход Луны"));
-    sky_->setGeometry(kPicture2Pos.x(), kPicture2Pos.y() + kPicture2Height, kPicture2Width,
-                      kHeight - kPicture2Pos.y() - kPicture2Height - 3);
+    // Below the picture, in the panel's own colours: one line each.
+    const int skyTop = kPicture2Pos.y() + kPicture2Height;
+    const int lineHeight = (kHeight - skyTop - 3) / static_cast<int>(sky_.size());
+    for (std::size_t i = 0; i < sky_.size(); ++i) {
+        QLabel* line = new QLabel(this);
+        line->setObjectName(QStringLiteral("MoonSky%1").arg(i));
+        line->setFont(platform::UiFont(8.25));
+        line->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        line->setToolTip(QStringLiteral("Восход, кульминация и заход Луны"));
+        line->setGeometry(kPicture2Pos.x(), skyTop + static_cast<int>(i) * lineHeight,
+                          kPicture2Width, lineHeight);
+        sky_[i] = line;
+    }
 }
 
 void DayReportPanel::SetLunarDay(const QString& text) {
@@ -291,11 +296,21 @@ void DayReportPanel::SetQuality(const QString& text) {
 }
 
 void DayReportPanel::SetMoonSky(const QString& lines) {
-    sky_->setText(lines);
+    const QStringList parts = lines.split(QLatin1Char('\n'));
+    for (std::size_t i = 0; i < sky_.size(); ++i) {
+        const auto at = static_cast<qsizetype>(i);
+        sky_[i]->setText(at < parts.size() && !lines.isEmpty() ? parts[at] : QString());
+    }
 }
 
 QString DayReportPanel::moonSkyText() const {
-    return sky_->text();
+    QStringList lines;
+    for (const QLabel* line : sky_) {
+        if (!line->text().isEmpty()) {
+            lines << line->text();
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString DayReportPanel::lunarDayText() const {

@@ -135,7 +135,7 @@ class DayReportPanel : public QFrame {
     QLabel* risingIcon_ = nullptr;
     QLabel* fallingIcon_ = nullptr;
     QLabel* marker_ = nullptr;
-    QLabel* sky_ = nullptr;  // rise, transit and set, below the picture
+    std::array<QLabel*, 3> sky_{};  // rise, transit and set, below the picture
 
     QImage disc_;
     QImage phaseImage_;

@@ -115,8 +115,8 @@ void WindowMoonriseLunarDaySearch(benchmark::State& state) {
     noctiva::app::Form1 form({store, zone, [from] { return from; }});
     form.Load();
     form.show();
-    form.navigation().GotoDate(from);
-    noctiva::search::SearchPanel& search = form.search();
+    form.findChild<noctiva::app::Navigation*>()->GotoDate(from);
+    noctiva::search::SearchPanel& search = *form.findChild<noctiva::search::SearchPanel*>();
     search.modeList()->setCurrentIndex(0);
     search.firstDayList()->setCurrentIndex(15);
     int steps = 0;

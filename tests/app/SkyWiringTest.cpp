@@ -201,7 +201,8 @@ class SkyWiringTest : public QObject {
         const QString sky = h.Panel().moonSkyText();
         QCOMPARE(sky, QStringLiteral("Луна не восходит\nКульминация: 05:42 (40.1°)\n"
                                      "Заход Луны: 12:23"));
-        QVERIFY(h.form->report().trayToolTip().endsWith(QString(sky).replace("\n", "\r\n")));
+        QVERIFY(testing::Area<app::DayReportController>(h.form).trayToolTip().endsWith(
+            QString(sky).replace("\n", "\r\n")));
     }
 };
 

@@ -20,6 +20,7 @@
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "shell/SchemePainter.h"
+#include "shell/TextColours.h"
 
 namespace noctiva::app {
 
@@ -174,12 +175,12 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
         head->setAutoFillBackground(true);
         QPalette pal = head->palette();
         pal.setColor(QPalette::Window, sc.light.darker(108));
-        if (c == 5) {
-            pal.setColor(QPalette::WindowText, Qt::black);
-        } else if (c == 6) {
-            pal.setColor(QPalette::WindowText, QColor(192, 0, 0));
-        }
         head->setPalette(pal);
+        if (c == 5) {
+            shell::SetDesignedText(head, shell::kSaturdayColour);
+        } else if (c == 6) {
+            shell::SetDesignedText(head, shell::kSundayColour);
+        }
         shell::SetSchemeRole(head, SchemeRole::Page);
     }
     for (int i = 0; i < kCells; ++i) {
@@ -222,10 +223,8 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
         auto* text = new QLabel(QString::fromUtf8(kLegendTexts[static_cast<size_t>(s)]), Frame5);
         text->setFont(platform::UiFont(7.5));
         text->setGeometry(TwipsToPixels(col == 0 ? 470 : 4595), 4 + row * 19, 250, 18);
-        QPalette pal = text->palette();
-        pal.setColor(QPalette::Disabled, QPalette::WindowText, Qt::black);
-        text->setPalette(pal);
-        glyph->setPalette(pal);
+        shell::SetDesignedText(text, shell::kLegendColour);
+        shell::SetDesignedText(glyph, shell::kLegendColour);
     }
 
     // The columns of the note commands and of the date search.
@@ -236,6 +235,9 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
                          SchemeRole::HeaderStrip);
     search_ = new QWidget(page);
     search_->setGeometry(Twips(5955, 1425, 2430, 3420));
+    // Both columns lie on the pale panel Shape3.
+    shell::SetTextBackdrop(commands_, SchemeRole::PalePanel);
+    shell::SetTextBackdrop(search_, SchemeRole::PalePanel);
     shell::SetSchemeRole(Heading(search_, QRect(0, 0, search_->width(), 20),
                                  QStringLiteral("Поиск даты"), sc.base),  // Picture9
                          SchemeRole::HeaderStrip);

@@ -11,6 +11,7 @@
 
 #include "core/DateText.h"
 #include "core/Zodiac.h"
+#include "shell/TextColours.h"
 
 namespace noctiva::app {
 
@@ -183,8 +184,8 @@ void DatePicker::setRefused(bool refused) {
     }
     refused_ = refused;
     QPalette pal = palette();
-    pal.setColor(QPalette::Text,
-                 refused ? QColor(Qt::red) : QApplication::palette(this).color(QPalette::Text));
+    pal.setColor(QPalette::Text, refused ? shell::RefusedText(QApplication::palette(this))
+                                         : QApplication::palette(this).color(QPalette::Text));
     setPalette(pal);
     setToolTip(refused ? takes_ : QString());
 }

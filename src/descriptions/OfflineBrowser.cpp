@@ -5,6 +5,8 @@
 #include <QTextObjectInterface>
 #include <QUrl>
 
+#include "shell/TextColours.h"
+
 namespace noctiva::descriptions {
 
 namespace {
@@ -36,6 +38,13 @@ QVariant OfflineDocument::loadResource(int type, const QUrl&) {
 
 OfflineBrowser::OfflineBrowser(QWidget* parent) : QTextBrowser(parent) {
     setDocument(new OfflineDocument(this));
+    // The pages bring colours of their own (a pale header band, dark
+    // headings): they lie on paper of a fixed colour whatever the desktop's.
+    const shell::PaperColours colours = shell::PaperColoursOf();
+    QPalette paper = palette();
+    paper.setColor(QPalette::Base, colours.paper);
+    paper.setColor(QPalette::Text, colours.text);
+    setPalette(paper);
     setOpenLinks(false);
     setOpenExternalLinks(false);
     QObject::connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {

@@ -14,6 +14,8 @@
 #include "platform/CommandWidget.h"
 #include "platform/Fonts.h"
 #include "search/Process.h"
+#include "shell/SchemePainter.h"
+#include "shell/TextColours.h"
 
 namespace noctiva::search {
 
@@ -124,9 +126,7 @@ void SearchPanel::Build(QWidget* container) {
     Label70 = new platform::CommandWidget(container, platform::CommandWidget::Trigger::Release);
     place(Label70, 404, 218, 98, 18);
     Label70->setFont(platform::UiFont(9.75, true));
-    QPalette red = Label70->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    Label70->setPalette(red);
+    shell::SetDesignedText(Label70, shell::kStopColour);
     Label70->setIndent(3);
     Label70->setAccessibleName(kStartCaption);
     Label70->setObjectName(QStringLiteral("Label70"));

@@ -86,7 +86,7 @@ void SchemeChoice::ChooseCustom() {
 
 void SchemeChoice::ShowScheme() {
     colours_ = SchemeOf(base_, QApplication::palette());
-    shell::ShowScheme(window_, colours_, !(noGradient_ && noGradient_()));
+    shell::ShowScheme(window_, colours_, !(noGradient_ && noGradient_()), QApplication::palette());
     emit painted();
 }
 

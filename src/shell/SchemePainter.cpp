@@ -6,11 +6,58 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <optional>
+
+#include "shell/TextColours.h"
+
 namespace noctiva::shell {
 
 namespace {
 
 constexpr const char* kRoleProperty = "noctivaSchemeRole";
+constexpr const char* kBackdropProperty = "noctivaTextBackdrop";
+constexpr const char* kDesignedProperty = "noctivaDesignedText";
+
+Backdrop BackdropOf(SchemeRole role) {
+    switch (role) {
+        case SchemeRole::Window:
+        case SchemeRole::HeaderStrip:
+            return Backdrop::Base;
+        case SchemeRole::Panel:
+        case SchemeRole::Page:
+            return Backdrop::Light;
+        case SchemeRole::PalePanel:
+        case SchemeRole::PaleArea:
+            return Backdrop::Pale;
+    }
+    return Backdrop::Base;
+}
+
+// The background under a widget's text: its own role, the backdrop it was
+// given, or that of the nearest widget above it that has one.
+std::optional<Backdrop> BackdropUnder(const QWidget* w) {
+    for (; w != nullptr; w = w->parentWidget()) {
+        const QVariant role = w->property(kRoleProperty);
+        if (role.isValid()) {
+            return BackdropOf(static_cast<SchemeRole>(role.toInt()));
+        }
+        const QVariant backdrop = w->property(kBackdropProperty);
+        if (backdrop.isValid()) {
+            return BackdropOf(static_cast<SchemeRole>(backdrop.toInt()));
+        }
+    }
+    return std::nullopt;
+}
+
+// The labels' text colours of a widget, which the widgets under it inherit
+// unless they have their own.
+void SetLabelText(QWidget* w, const QColor& text, const QColor& disabled) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Active, QPalette::WindowText, text);
+    p.setColor(QPalette::Inactive, QPalette::WindowText, text);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
+    w->setPalette(p);
+}
 
 QPixmap Stretched(const QImage& gradient, QSize size) {
     // Nearest rows, as a stretched picture is drawn: the rows keep their colours.
@@ -59,9 +106,41 @@ QBrush SchemeBrushOf(const QWidget* widget) {
     return widget->palette().brush(QPalette::Window);
 }
 
-void ShowScheme(QWidget* root, const SchemeColours& c, bool gradient) {
+void SetTextBackdrop(QWidget* widget, SchemeRole background) {
+    widget->setProperty(kBackdropProperty, static_cast<int>(background));
+}
+
+void SetDesignedText(QWidget* widget, const QColor& designed) {
+    widget->setProperty(kDesignedProperty, designed);
+    // Until the scheme is painted: the colour as designed.
+    SetLabelText(widget, designed, designed);
+}
+
+void ShowScheme(QWidget* root, const SchemeColours& c, bool wantGradient, const QPalette& system) {
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
+    const TextColours texts = TextColoursOf(c, system, wantGradient);
+    const bool gradient = texts.gradient;
+    // Parents first (findChildren lists them so), so that a text colour of
+    // the widget's own is set after the one it would inherit.
+    for (QWidget* w : widgets) {
+        const QVariant designed = w->property(kDesignedProperty);
+        const bool hasBackdrop =
+            w->property(kRoleProperty).isValid() || w->property(kBackdropProperty).isValid();
+        if (!designed.isValid() && !hasBackdrop) {
+            continue;
+        }
+        const std::optional<Backdrop> under = BackdropUnder(w);
+        if (!under) {
+            continue;
+        }
+        if (designed.isValid()) {
+            const QColor colour = texts.designedOn(designed.value<QColor>(), *under);
+            SetLabelText(w, colour, colour);
+        } else {
+            SetLabelText(w, texts.on(*under), texts.disabledOn(*under));
+        }
+    }
     const QImage image = GradientImage(c.base);
     const QBrush strip = StretchedRows(DrawGrad(c.base));
     for (QWidget* w : widgets) {

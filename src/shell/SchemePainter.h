@@ -41,9 +41,19 @@ void SetSchemeRole(QWidget* widget, SchemeRole role);
 // The brush a widget of that role is painted with as it is now.
 QBrush SchemeBrushOf(const QWidget* widget);
 
+// Gives a widget that lies on a scheme background without being one (a
+// column of commands over a panel) the text colours of that background.
+void SetTextBackdrop(QWidget* widget, SchemeRole background);
+// Gives a text a colour of its own (a red Sunday). Where that colour would
+// not read on the background under the widget, it moves towards black or
+// white just far enough to read.
+void SetDesignedText(QWidget* widget, const QColor& designed);
+
 // Paints `root` and every widget under it that has a role. Without
 // `gradient` (the compatibility mode) the window and the strips are plain
-// in the base colour.
-void ShowScheme(QWidget* root, const SchemeColours& colours, bool gradient);
+// in the base colour; they are plain too where no text colour would read on
+// the gradient's rows. The texts take the colours of the background they
+// lie on (shell/TextColours.h), read from the desktop's palette `system`.
+void ShowScheme(QWidget* root, const SchemeColours& colours, bool gradient, const QPalette& system);
 
 }  // namespace noctiva::shell

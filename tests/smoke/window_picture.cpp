@@ -2,7 +2,8 @@
 // (9 December 2009 18:30:15, Moscow time) and with an empty settings file but
 // for one note: PREFIX-0.png the description page, PREFIX-1.png the calendar
 // page. Two builds give the same pictures when the window looks the same:
-// window_picture PREFIX (on the offscreen platform or under Xvfb).
+// window_picture PREFIX [SCHEME [dark]] (on the offscreen platform or under
+// Xvfb), SCHEME the index of a colour scheme, "dark" a dark desktop palette.
 
 #include <QApplication>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QWindow>
 #include <cstdio>
+#include <cstring>
 
 #include "app/Form1.h"
 #include "platform/SettingsStore.h"
@@ -18,12 +20,36 @@ using namespace noctiva;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: window_picture PREFIX\n");
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: window_picture PREFIX [SCHEME [dark]]\n");
         return 2;
+    }
+    if (argc == 4 && std::strcmp(argv[3], "dark") == 0) {
+        // The Breeze Dark colours.
+        QPalette p = app.palette();
+        const QColor window(0x31, 0x36, 0x3B);
+        const QColor text(0xEF, 0xF0, 0xF1);
+        for (const auto g : {QPalette::Active, QPalette::Inactive}) {
+            p.setColor(g, QPalette::Window, window);
+            p.setColor(g, QPalette::Button, window);
+            p.setColor(g, QPalette::Base, QColor(0x23, 0x26, 0x29));
+            p.setColor(g, QPalette::WindowText, text);
+            p.setColor(g, QPalette::Text, text);
+            p.setColor(g, QPalette::ButtonText, text);
+            p.setColor(g, QPalette::Highlight, QColor(0x3D, 0xAE, 0xE9));
+            p.setColor(g, QPalette::HighlightedText, QColor(0xFC, 0xFC, 0xFC));
+            p.setColor(g, QPalette::ToolTipBase, window);
+        }
+        for (const auto r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            p.setColor(QPalette::Disabled, r, QColor(0x6E, 0x71, 0x75));
+        }
+        app.setPalette(p);
     }
     QTemporaryDir dir;
     platform::SettingsStore store(dir.filePath("settings.ini"));
+    if (argc >= 3) {
+        (void)store.SaveSetting(platform::kMainSection, "Color", QString::fromLocal8Bit(argv[2]));
+    }
     (void)store.SaveSetting(platform::kNotesSection, "15.12.2009", "note");
     const core::FixedZone zone = core::FixedZone::EastOfGreenwich(180);
     const double now = core::SerialFromCivil(2009, 12, 9, 18, 30, 15);

@@ -2,6 +2,7 @@
 
 #include "pictures.h"
 #include "platform/Fonts.h"
+#include "shell/TextColours.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -150,11 +151,14 @@ void Day::setFace(const Shade& s) {
 }
 
 void Day::applyTextColors() {
-    const QPalette& pal = palette();
-    const QColor dayText =
-        pal.color(QPalette::Active, selectedText_ ? QPalette::HighlightedText : QPalette::Text);
-    const QColor moonText =
-        selectedText_ ? pal.color(QPalette::Active, QPalette::ToolTipBase) : kMoonDayColor;
+    const shell::CellColours colours = shell::CellColoursOf(palette());
+    const bool today = !selectedText_ && GetBackColor() == colours.today;
+    const QColor dayText = selectedText_ ? colours.selectedText
+                           : today       ? colours.todayText
+                                         : colours.text;
+    const QColor moonText = selectedText_ ? colours.selectedMoonDay
+                            : today       ? colours.todayMoonDay
+                                          : colours.moonDay;
     // A palette set again with the same colours still costs a propagation and
     // a repaint; the selection moves colours on only two cells of 42.
     auto paint = [](QLabel* label, const QColor& c) {
@@ -250,6 +254,7 @@ QColor Day::GetBackColor() const {
 void Day::SetToday() {
     setFace(kTodayColor);
     ownShade_ = kTodayColor;
+    applyTextColors();
 }
 
 int Day::GetDay() const {

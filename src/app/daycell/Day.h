@@ -8,6 +8,8 @@
 #include <array>
 #include <variant>
 
+#include "shell/TextColours.h"
+
 class QLabel;
 
 namespace noctiva::app {
@@ -33,9 +35,9 @@ class Day : public QWidget {
     static constexpr int kDesignHeight = 40;
 
     // Colour of the face of today's cell.
-    static constexpr QColor kTodayColor{255, 128, 128};
+    static constexpr QColor kTodayColor = shell::kTodayFace;
     // Colour of the lunar days of a cell that is not selected.
-    static constexpr QColor kMoonDayColor{0, 0, 128};
+    static constexpr QColor kMoonDayColor = shell::kMoonDayColour;
     // Face colour of a cell without a day until the calendar sets its own.
     static constexpr QColor kDefaultNoDayColor{0xD8, 0xDC, 0xE8};
 

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -47,7 +48,8 @@ QRect ShadowLabel::frontTextRect() const {
 
 QColor ShadowLabel::shadowColour() const {
     if (shadowKind_ == Shadow::SystemText) {
-        return palette().color(QPalette::WindowText);
+        // The desktop's own text colour, whatever the scheme gives the window.
+        return QGuiApplication::palette().color(QPalette::WindowText);
     }
     return Qt::black;
 }

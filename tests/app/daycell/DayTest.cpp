@@ -1,6 +1,7 @@
 #include "app/daycell/Day.h"
 
 #include "platform/Fonts.h"
+#include "shell/TextColours.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -193,9 +194,12 @@ class DayTest : public QObject {
         QCOMPARE(cell.GetBackColor(), base);
         cell.SetSelect();
         QCOMPARE(cell.GetBackColor(), highlight);
-        QCOMPARE(textColor(cell, "Label1"), role(cell, QPalette::HighlightedText));
-        QCOMPARE(textColor(cell, "Label2"), role(cell, QPalette::HighlightedText));
-        QCOMPARE(textColor(cell, "Label3"), role(cell, QPalette::ToolTipBase));
+        // The palette's selection colours, or black or white where they would
+        // not read on the highlight.
+        const noctiva::shell::CellColours colours = noctiva::shell::CellColoursOf(cell.palette());
+        QCOMPARE(textColor(cell, "Label1"), colours.selectedText);
+        QCOMPARE(textColor(cell, "Label2"), colours.selectedText);
+        QCOMPARE(textColor(cell, "Label3"), colours.selectedMoonDay);
         cell.SetDeSelect();
         QCOMPARE(cell.GetBackColor(), base);
         QCOMPARE(textColor(cell, "Label1"), role(cell, QPalette::Text));
@@ -293,11 +297,16 @@ class DayTest : public QObject {
         QCOMPARE(textColor(cell, "Label1"), QColor(250, 240, 230));
 
         pal.setColor(QPalette::Highlight, QColor(1, 2, 3));
-        pal.setColor(QPalette::HighlightedText, QColor(4, 5, 6));
+        pal.setColor(QPalette::HighlightedText, QColor(204, 205, 206));
         cell.setPalette(pal);
         cell.SetSelect();
         QCOMPARE(cell.GetBackColor(), QColor(1, 2, 3));
-        QCOMPARE(textColor(cell, "Label2"), QColor(4, 5, 6));
+        QCOMPARE(textColor(cell, "Label2"), QColor(204, 205, 206));
+
+        // A selection text that would vanish on the highlight turns white.
+        pal.setColor(QPalette::HighlightedText, QColor(4, 5, 6));
+        cell.setPalette(pal);
+        QCOMPARE(textColor(cell, "Label2"), QColor(Qt::white));
     }
 
     void noteMarker_data() {

@@ -1,6 +1,7 @@
 #include "app/report/DayReportPanel.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -89,10 +90,14 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
     picture2_->setPixmap(QPixmap::fromImage(canvas_));
 
     // Picture3: the Moon.
-    disc_ = pictures::render(u"moon", QSize(kMoonSize, kMoonSize));
+    // Rendered at the screen's pixel density, so that the disc and the
+    // phase drawn over it stay sharp on a high-density screen.
+    const qreal ratio = qApp->devicePixelRatio();
+    disc_ = pictures::render(u"moon", QSize(kMoonSize, kMoonSize) * ratio);
+    disc_.setDevicePixelRatio(ratio);
     phaseImage_ = disc_;
     picture3_ = new QLabel(picture2_);
-    picture3_->setGeometry(QRect(kPicture3Pos, disc_.size()));
+    picture3_->setGeometry(QRect(kPicture3Pos, QSize(kMoonSize, kMoonSize)));
     picture3_->setPixmap(QPixmap::fromImage(phaseImage_));
     picture3_->setToolTip(QStringLiteral("Фаза в реальном времени"));
 

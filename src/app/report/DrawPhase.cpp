@@ -37,7 +37,8 @@ void DrawPhase(float& angle, QImage& target, const QImage& disc) {
     QPainter painter(&target);
     painter.setRenderHint(QPainter::Antialiasing, false);
     QPen pen{QColor::fromRgb(kPhaseShadowRgb)};
-    pen.setWidthF(2.0);
+    // Two pixels of the design: more on a screen of a higher pixel density.
+    pen.setWidthF(2.0 * target.devicePixelRatio());
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     for (int t = -90; t <= 90; ++t) {

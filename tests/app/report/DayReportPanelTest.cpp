@@ -66,6 +66,7 @@ class DayReportPanelTest : public QObject {
     void eclipticMarker_data();
     void eclipticMarker();
     void signPictureTag();
+    void phaseAtPixelDensity();
 };
 
 // Pixels of the drawn Moon: `shaded` points must carry the shadow colour,
@@ -418,6 +419,19 @@ void DayReportPanelTest::signPictureTag() {
     QCOMPARE(panel.signPaintCount(), 3);
     QCOMPARE(panel.pictureTag(), QStringLiteral("4"));
     QVERIFY(LargePicture(panel) == cancer);
+}
+
+// The Moon is drawn at the screen's pixel density (run at QT_SCALE_FACTOR 2
+// too): as many pixels as the screen shows, in the disc's designed size.
+void DayReportPanelTest::phaseAtPixelDensity() {
+    DayReportPanel panel;
+    panel.ShowPhase(90.0F);
+    const auto* moon = qobject_cast<QLabel*>(panel.moonPicture());
+    QVERIFY(moon != nullptr);
+    const QPixmap picture = moon->pixmap();
+    QCOMPARE(picture.devicePixelRatio(), qApp->devicePixelRatio());
+    QCOMPARE(picture.deviceIndependentSize().toSize(), moon->size());
+    QCOMPARE(picture.width(), qRound(moon->width() * qApp->devicePixelRatio()));
 }
 
 QTEST_MAIN(DayReportPanelTest)

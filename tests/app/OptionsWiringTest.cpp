@@ -385,8 +385,11 @@ class OptionsWiringTest : public QObject {
         h.Item("Зеленая")->trigger();
         QCOMPARE(h.form->palette().brush(QPalette::Window).style(), Qt::SolidPattern);
         QCOMPARE(h.form->palette().brush(QPalette::Window).color(), QColor(0, 128, 0));
-        // Off again: the gradient at once.
+        // Off again: green stays plain, no text colour reading on its
+        // gradient's lighter rows; a scheme whose text reads there has it at once.
         h.Item("Режим совместимости Wine")->trigger();
+        QCOMPARE(h.form->palette().brush(QPalette::Window).style(), Qt::SolidPattern);
+        h.Item("Голубая")->trigger();
         QCOMPARE(h.form->palette().brush(QPalette::Window).style(), Qt::TexturePattern);
         QVERIFY(h.form->ExitMe());
         QCOMPARE(h.Get(QStringLiteral("WineMode")), QStringLiteral("False"));

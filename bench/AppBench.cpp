@@ -15,6 +15,10 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/CalendarPage.h"
 #include "app/Form1.h"
@@ -70,19 +74,37 @@ void MonthChange(benchmark::State& state) {
 }
 BENCHMARK(MonthChange)->Unit(benchmark::kMillisecond);
 
-void WindowFullSignSearch(benchmark::State& state) {
-    // The system zone, Europe/Moscow: every date's conversion is a real lookup.
-    setenv("TZ", "Europe/Moscow", 1);
-    tzset();
+// The window at 1 December 2009, 18:30 in Europe/Moscow (the system zone:
+// every date's conversion is a real lookup), with the settings given, ready
+// for a search from that instant.
+struct SearchWindow {
     QTemporaryDir dir;
-    noctiva::platform::SettingsStore store(dir.filePath("settings.ini"));
-    const noctiva::core::ZoneSource& zone = noctiva::core::TheSystemZone();
-    const double from = noctiva::core::SerialFromCivil(2009, 12, 1, 18, 30);
-    noctiva::app::Form1 form({store, zone, [from] { return from; }});
-    form.Load();
-    form.show();
-    form.findChild<noctiva::app::Navigation*>()->GotoDate(from);
-    noctiva::search::SearchPanel& search = *form.findChild<noctiva::search::SearchPanel*>();
+    noctiva::platform::SettingsStore store{dir.filePath("settings.ini")};
+    double from = 0;
+    std::unique_ptr<noctiva::app::Form1> form;
+    noctiva::search::SearchPanel* search = nullptr;
+
+    explicit SearchWindow(
+        const std::vector<std::pair<QString, std::optional<QString>>>& settings = {}) {
+        setenv("TZ", "Europe/Moscow", 1);
+        tzset();
+        if (!settings.empty()) {
+            (void)store.SaveSettings(noctiva::platform::kMainSection, settings);
+        }
+        from = noctiva::core::SerialFromCivil(2009, 12, 1, 18, 30);
+        const noctiva::core::ZoneSource& zone = noctiva::core::TheSystemZone();
+        form = std::make_unique<noctiva::app::Form1>(
+            noctiva::app::AppContext{store, zone, [at = from] { return at; }});
+        form->Load();
+        form->show();
+        form->findChild<noctiva::app::Navigation*>()->GotoDate(from);
+        search = form->findChild<noctiva::search::SearchPanel*>();
+    }
+};
+
+void WindowFullSignSearch(benchmark::State& state) {
+    SearchWindow window;
+    noctiva::search::SearchPanel& search = *window.search;
     search.modeList()->setCurrentIndex(1);
     search.signList()->setCurrentIndex(4);  // Leo
     for (auto _ : state) {
@@ -91,7 +113,7 @@ void WindowFullSignSearch(benchmark::State& state) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
     }
-    state.counters["dates"] = noctiva::core::SearchStepCount(from);
+    state.counters["dates"] = noctiva::core::SearchStepCount(window.from);
     state.counters["found"] = search.found()->count();
 }
 BENCHMARK(WindowFullSignSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -101,22 +123,11 @@ BENCHMARK(WindowFullSignSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 // strip's steps seen while it runs show that the window's thread keeps
 // animating it.
 void WindowMoonriseLunarDaySearch(benchmark::State& state) {
-    setenv("TZ", "Europe/Moscow", 1);
-    tzset();
-    QTemporaryDir dir;
-    noctiva::platform::SettingsStore store(dir.filePath("settings.ini"));
-    (void)store.SaveSettings(noctiva::platform::kMainSection,
-                             {{QStringLiteral("Place"), QStringLiteral("Москва")},
-                              {QStringLiteral("Latitude"), QStringLiteral("55.7558")},
-                              {QStringLiteral("Longitude"), QStringLiteral("37.6173")},
-                              {QStringLiteral("LunarDayRule"), QStringLiteral("от восхода Луны")}});
-    const noctiva::core::ZoneSource& zone = noctiva::core::TheSystemZone();
-    const double from = noctiva::core::SerialFromCivil(2009, 12, 1, 18, 30);
-    noctiva::app::Form1 form({store, zone, [from] { return from; }});
-    form.Load();
-    form.show();
-    form.findChild<noctiva::app::Navigation*>()->GotoDate(from);
-    noctiva::search::SearchPanel& search = *form.findChild<noctiva::search::SearchPanel*>();
+    SearchWindow window({{QStringLiteral("Place"), QStringLiteral("Москва")},
+                         {QStringLiteral("Latitude"), QStringLiteral("55.7558")},
+                         {QStringLiteral("Longitude"), QStringLiteral("37.6173")},
+                         {QStringLiteral("LunarDayRule"), QStringLiteral("от восхода Луны")}});
+    noctiva::search::SearchPanel& search = *window.search;
     search.modeList()->setCurrentIndex(0);
     search.firstDayList()->setCurrentIndex(15);
     int steps = 0;
@@ -131,7 +142,7 @@ void WindowMoonriseLunarDaySearch(benchmark::State& state) {
             }
         }
     }
-    state.counters["dates"] = noctiva::core::SearchStepCount(from);
+    state.counters["dates"] = noctiva::core::SearchStepCount(window.from);
     state.counters["found"] = search.found()->count();
     state.counters["strip_steps"] = benchmark::Counter(steps, benchmark::Counter::kAvgIterations);
 }

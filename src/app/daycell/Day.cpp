@@ -150,8 +150,21 @@ void Day::setFace(const Shade& s) {
     face_->update();
 }
 
+const shell::CellColours& Day::cellColours() {
+    const QPalette& p = palette();
+    const std::array<QRgb, 5> key = {p.color(QPalette::Active, QPalette::Base).rgba(),
+                                     p.color(QPalette::Active, QPalette::Text).rgba(),
+                                     p.color(QPalette::Active, QPalette::Highlight).rgba(),
+                                     p.color(QPalette::Active, QPalette::HighlightedText).rgba(),
+                                     p.color(QPalette::Active, QPalette::ToolTipBase).rgba()};
+    if (!cellColours_ || cellColours_->first != key) {
+        cellColours_.emplace(key, shell::CellColoursOf(p));
+    }
+    return cellColours_->second;
+}
+
 void Day::applyTextColors() {
-    const shell::CellColours colours = shell::CellColoursOf(palette());
+    const shell::CellColours& colours = cellColours();
     const bool today = !selectedText_ && GetBackColor() == colours.today;
     const QColor dayText = selectedText_ ? colours.selectedText
                            : today       ? colours.todayText

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
+#include <utility>
 #include <variant>
 
 #include "shell/TextColours.h"
@@ -120,6 +122,10 @@ class Day : public QWidget {
     QColor resolve(const Shade& s) const;
     void setFace(const Shade& s);
     void applyTextColors();
+    // The text colours for the cell's palette, worked out again only when the
+    // palette's colours they come from change: a month rebuild recolours
+    // every cell.
+    const shell::CellColours& cellColours();
     void placeParts();
     bool isPart(const QObject* o) const;
 
@@ -128,6 +134,7 @@ class Day : public QWidget {
     QLabel* label2_ = nullptr;  // sign glyphs
     QLabel* label3_ = nullptr;  // lunar days
     std::array<Marker*, kMarkerCount> markers_{};
+    std::optional<std::pair<std::array<QRgb, 5>, shell::CellColours>> cellColours_;
     // Marker places in design pixels within the cell.
     std::array<QPoint, kMarkerCount> markerPos_{};
 

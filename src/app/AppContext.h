@@ -21,7 +21,8 @@ struct AppContext {
     std::function<bool()> trayAvailable = {};
 };
 
-// The clock of the running program: the system time in the given zone.
+// The clock of the running program: the system time in the given zone (or,
+// for tests, the instant NOCTIVA_TEST_CLOCK names, running on from there).
 std::function<core::DateSerial()> SystemClock(const core::ZoneSource& zone);
 
 }  // namespace noctiva::app

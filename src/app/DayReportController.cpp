@@ -12,6 +12,28 @@
 
 namespace noctiva::app {
 
+namespace {
+
+std::string TrayLines(const core::DayReport& r, const core::MoonDay& day,
+                      const core::TimeConverter& conv) {
+    return r.trayTip + "\r\n" + core::MoonDayLines(day, conv, "\r\n");
+}
+
+core::MoonDay MoonDayOf(core::DateSerial local, const core::LunarDayRule& rule,
+                        const core::TimeConverter& conv) {
+    const core::CivilTime c = core::CivilFromSerial(local);
+    return core::MoonDayAt(rule.place, c.year, c.month, c.day, conv);
+}
+
+}  // namespace
+
+QString TraySummary(core::DateSerial local, const core::ZoneSource& zone,
+                    const core::LunarDayRule& rule) {
+    const core::DayReport r = core::ComputeDayReport(local, zone, rule);
+    const core::TimeConverter conv(zone);
+    return QString::fromStdString(TrayLines(r, MoonDayOf(local, rule, conv), conv));
+}
+
 DayReportController::DayReportController(Selection& selection, DayReportPanel& panel,
                                          const core::ZoneSource& zone, QObject* parent)
     : QObject(parent), selection_(selection), panel_(panel), zone_(zone) {
@@ -39,10 +61,9 @@ void DayReportController::calculate() {
         dayTip =
             QString::fromStdString(core::LunarDaySpanText(core::LunarDaySpanOf(r.ut, rule_), conv));
         signTip = QString::fromStdString(core::SignSpanText(core::SignSpanOf(r.ut), conv));
-        const core::CivilTime c = core::CivilFromSerial(SelDate);
-        const core::MoonDay day = core::MoonDayAt(rule_.place, c.year, c.month, c.day, conv);
+        const core::MoonDay day = MoonDayOf(SelDate, rule_, conv);
         sky = core::MoonDayLines(day, conv);
-        trayTip = r.trayTip + "\r\n" + core::MoonDayLines(day, conv, "\r\n");
+        trayTip = TrayLines(r, day, conv);
     } catch (const std::exception&) {
         ShowNoValues();
         return;

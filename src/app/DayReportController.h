@@ -17,6 +17,12 @@ namespace noctiva::app {
 class DayReportPanel;
 class Selection;
 
+// The summary the tray icon's tooltip gives for a local instant: the report's
+// lines, then the day's moonrise, transit and moonset, CR LF between them.
+// Throws std::exception for an instant the computations cannot take.
+QString TraySummary(core::DateSerial local, const core::ZoneSource& zone,
+                    const core::LunarDayRule& rule);
+
 class DayReportController : public QObject {
     Q_OBJECT
   public:

@@ -103,6 +103,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     AttachMoonCalendar(w);
     AttachShell(w);
     AttachSky(w);
+    AttachNotifications(w);
 
     // The selected instant's subscribers, in this order (the pickers came
     // first): the calendar shows the month and selects the day's cell, the
@@ -182,6 +183,7 @@ void Form1::ReturnToTrayAfterStart() {
     if (options_->values().toTray && !notes_->balloon().BalloonVisible()) {
         tray_->ToTray();
     }
+    emit settled();
 }
 
 bool Form1::InTray() const {

@@ -72,6 +72,9 @@ class Form1 : public QWidget {
     void aboutRequested();
     // The window closed for good or "Выход" was chosen: the program ends.
     void ended();
+    // The start is over: the window is shown or stays in the notification
+    // area (ReturnToTrayAfterStart).
+    void settled();
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -100,6 +103,9 @@ class Form1 : public QWidget {
     void AttachMoonCalendar(const Wiring& w);
     // The tray icon and the colour schemes (Form1Shell.cpp).
     void AttachShell(const Wiring& w);
+    // The desktop notifications and their submenu "Уведомления", after the
+    // tray icon and the place (Form1Shell.cpp).
+    void AttachNotifications(const Wiring& w);
     // The place and the lunar-day rule in the options menu (Form1Sky.cpp).
     void AttachSky(const Wiring& w);
 

@@ -1,9 +1,11 @@
-// The main window's desktop integration: the icon in the notification area
-// and the colour schemes.
+// The main window's desktop integration: the icon in the notification area,
+// the desktop notifications and the colour schemes.
 
 #include <QComboBox>
+#include <QDate>
 #include <QFrame>
 #include <QSystemTrayIcon>
+#include <exception>
 
 #include "app/CalendarPage.h"
 #include "app/DayReportController.h"
@@ -13,11 +15,16 @@
 #include "app/NotesArea.h"
 #include "app/OptionsMenu.h"
 #include "app/PageSwitch.h"
+#include "app/SkyOptions.h"
 #include "app/WindowOptions.h"
 #include "app/WindowPages.h"
 #include "app/daycell/Day.h"
 #include "app/report/DayReportPanel.h"
+#include "core/TimeBase.h"
 #include "descriptions/DescriptionPage.h"
+#include "notes/NoteStore.h"
+#include "shell/NotificationCenter.h"
+#include "shell/NotificationMenu.h"
 #include "shell/SchemeChoice.h"
 #include "shell/SchemePainter.h"
 #include "shell/TrayArea.h"
@@ -69,19 +76,50 @@ void Form1::AttachShell(const Wiring& w) {
         this);
     QObject::connect(tray_, &shell::WindowTray::presentRequested, w.navigation, &Navigation::Now);
     QObject::connect(tray_, &shell::WindowTray::exitRequested, this, &Form1::EndByUser);
-    // A note of the day brings the window back as "Развернуть" does, without
-    // moving the selection.
-    QObject::connect(notes_, &NotesArea::windowWanted, tray_, &shell::WindowTray::Restore);
+    // While the window hides behind the icon, the note balloon waits for it.
+    notes_->AttachTray(*tray_);
     // Every report leaves its summary in the icon's tooltip; pointing at the
-    // icon brings the summary to the present moment.
+    // icon brings the summary to the present moment, and does nothing else.
     QObject::connect(w.report, &DayReportController::finished, icon,
                      [icon, report = w.report] { icon->SetToolTip(report->trayToolTip()); });
-    QObject::connect(tray_, &shell::WindowTray::refreshRequested, w.navigation,
-                     &Navigation::Present);
+    QObject::connect(tray_, &shell::WindowTray::refreshRequested, icon, [this, icon] {
+        try {
+            icon->SetToolTip(TraySummary(context.now(), context.zone, sky_->rule()));
+        } catch (const std::exception&) {
+            // A clock outside the computable range keeps the last summary.
+        }
+    });
     // The option says what closing the window does on this desktop.
     menu_->SetHint(&OptionValues::toTray, tray_->OptionToolTip());
     QObject::connect(menu_, &QMenu::aboutToShow, this,
                      [this] { menu_->SetHint(&OptionValues::toTray, tray_->OptionToolTip()); });
+}
+
+void Form1::AttachNotifications(const Wiring& w) {
+    auto* icon = findChild<shell::TrayArea*>();
+    shell::NotificationHooks hooks;
+    hooks.windowHidden = [this] { return tray_->InTray() || isHidden() || isMinimized(); };
+    hooks.note = [this](QDate date) {
+        return notes_->store().ReadNote(
+            core::SerialFromCivil(date.year(), date.month(), date.day()));
+    };
+    hooks.open = [this, navigation = w.navigation](QDate date) {
+        tray_->Restore();
+        navigation->ShowDate(core::SerialFromCivil(date.year(), date.month(), date.day()));
+    };
+    auto* center = new shell::NotificationCenter(
+        *icon, context.zone, [this] { return core::LocalToUT(context.now(), context.zone); }, hooks,
+        this);
+    auto* items = new shell::NotificationMenu(menu_, context.store, center);
+    // Moonrises are computed for the chosen place.
+    const auto apply = [this, center, items] {
+        center->SetOptions(items->options(), sky_->place());
+    };
+    QObject::connect(items, &shell::NotificationMenu::changed, center, apply);
+    QObject::connect(sky_, &SkyOptions::changed, center, apply);
+    apply();
+    // A window that starts out of sight announces the day's note.
+    QObject::connect(this, &Form1::settled, center, &shell::NotificationCenter::Started);
 }
 
 }  // namespace noctiva::app

@@ -1,5 +1,7 @@
 #include "app/Navigation.h"
 
+#include <cmath>
+
 #include "app/CalendarPage.h"
 #include "app/Selection.h"
 #include "core/Zodiac.h"
@@ -45,6 +47,13 @@ void Navigation::Now() {
 
 void Navigation::Present() {
     selection_.Select(now_());
+}
+
+void Navigation::ShowDate(core::DateSerial day) {
+    emit balloonDismissed();
+    calendar_.Invalidate();
+    const core::DateSerial now = now_();
+    selection_.Reselect(std::floor(day) + (now - std::floor(now)));
 }
 
 void Navigation::GotoDate(core::DateSerial wd) {

@@ -32,6 +32,9 @@ class Navigation : public QObject {
     // over the tray icon).
     void Present();
     void GotoDate(core::DateSerial wd);
+    // A date at the present time of day, with everything refreshed as
+    // "Сейчас" does (a notification's "Открыть").
+    void ShowDate(core::DateSerial day);
 
   signals:
     // A command that closes the note balloon first ("Сейчас").

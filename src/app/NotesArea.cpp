@@ -12,6 +12,7 @@
 #include "pictures.h"
 #include "platform/CommandWidget.h"
 #include "platform/Fonts.h"
+#include "shell/WindowTray.h"
 
 namespace noctiva::app {
 
@@ -92,12 +93,13 @@ QRect NotesArea::MainClient() const {
     return window_->geometry();
 }
 
-bool NotesArea::InTray() const {
-    return window_->isHidden() || window_->isMinimized();
+void NotesArea::AttachTray(const shell::WindowTray& tray) {
+    tray_ = &tray;
 }
 
-void NotesArea::FromTray() {
-    emit windowWanted();
+bool NotesArea::InTray() const {
+    // A window that has not been shown yet is still loading, not hidden.
+    return (tray_ != nullptr && tray_->InTray()) || window_->isMinimized();
 }
 
 bool NotesArea::CellMarked(int i) const {

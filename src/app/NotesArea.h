@@ -19,6 +19,10 @@ namespace noctiva::notes {
 class NoteStore;
 }
 
+namespace noctiva::shell {
+class WindowTray;
+}
+
 namespace noctiva::app {
 
 class CalendarPage;
@@ -37,6 +41,9 @@ class NotesArea : public QObject, public notes::BalloonHost {
     // The calendar page whose cells carry the note markers and whose
     // commands panel takes the two note commands.
     void AttachCalendar(CalendarPage& calendar);
+    // The notification area the window hides in: while it is there (or
+    // minimised) no note balloon comes up, and the window stays out of sight.
+    void AttachTray(const shell::WindowTray& tray);
 
     notes::NoteStore& store() { return *store_; }
     notes::BalloonController& balloon() { return *balloon_; }
@@ -52,16 +59,12 @@ class NotesArea : public QObject, public notes::BalloonHost {
     QRect MainFrame() const override;
     QRect MainClient() const override;
     bool InTray() const override;
-    void FromTray() override;
     bool CellMarked(int i) const override;
     QString CellNote(int i) const override;
     QDate CellDate(int i) const override;
     QPoint CellPos(int i) const override;
 
   signals:
-    // The window should come back from the notification area for a note,
-    // without moving the selection.
-    void windowWanted();
     // The pointer came over a note command.
     void commandHovered(QWidget* command);
 
@@ -74,6 +77,7 @@ class NotesArea : public QObject, public notes::BalloonHost {
     std::unique_ptr<notes::NoteStore> store_;
     std::unique_ptr<notes::BalloonController> balloon_;
     CalendarPage* calendar_ = nullptr;
+    const shell::WindowTray* tray_ = nullptr;
 };
 
 }  // namespace noctiva::app

@@ -127,7 +127,9 @@ BalloonController::BalloonController(BalloonHost& host, std::unique_ptr<BalloonV
 }
 
 void BalloonController::ShowZam(DateSerial dt) {
-    if (!host_.NotesOptionOn() || state_.kind == BalloonState::Kind::HeldBack) {
+    // A window out of sight stays there: its note is announced otherwise,
+    // and waits for the window.
+    if (!host_.NotesOptionOn() || state_.kind == BalloonState::Kind::HeldBack || host_.InTray()) {
         return;
     }
     const QString note = host_.ReadNote(dt);
@@ -139,9 +141,6 @@ void BalloonController::ShowZam(DateSerial dt) {
     view_->Compose(NoteBalloonTitle(LocalDate(dt)), note);
     state_ = {BalloonState::Kind::NoteShowing};
     view_->Show();
-    if (host_.InTray()) {
-        host_.FromTray();
-    }
 }
 
 void BalloonController::HoverCell(int i) {

@@ -50,9 +50,9 @@ class BalloonHost {
     // rectangle, in global pixels (QWidget::frameGeometry and geometry).
     virtual QRect MainFrame() const = 0;
     virtual QRect MainClient() const = 0;
-    // The main window is hidden in the notification area; bring it back.
+    // The main window is out of sight (in the notification area or
+    // minimised): no note balloon then.
     virtual bool InTray() const = 0;
-    virtual void FromTray() = 0;
     // Day cell i (0..41): carries the note marker; the note text the calendar
     // read for it at its last build; the date it shows; its top-left corner
     // within the calendar frame, in pixels.
@@ -101,8 +101,8 @@ class BalloonController {
     BalloonController(BalloonHost& host, std::unique_ptr<BalloonView> view);
 
     // The end of every day report: shows the note of dt's date, closes the
-    // balloon when the date has none. Nothing while the option is off or
-    // while note balloons are held back.
+    // balloon when the date has none. Nothing while the option is off,
+    // while note balloons are held back or while the window is out of sight.
     void ShowZam(DateSerial dt);
     // The pointer moved over day cell i (0..41).
     void HoverCell(int i);

@@ -28,6 +28,7 @@ QSystemTrayIcon* TrayArea::icon() {
                 }
             },
             Qt::QueuedConnection);
+        QObject::connect(tray_, &QSystemTrayIcon::messageClicked, this, &TrayArea::MessageClicked);
     }
     return tray_;
 }
@@ -68,6 +69,14 @@ void TrayArea::SetVisible(bool visible) {
         QCoreApplication::instance()->removeEventFilter(this);
         tray->hide();
     }
+}
+
+bool TrayArea::ShowMessage(const QString& title, const QString& text) {
+    if (!visible_ || !QSystemTrayIcon::supportsMessages()) {
+        return false;
+    }
+    icon()->showMessage(title, text, icon_, 10000);
+    return true;
 }
 
 void TrayArea::SetMenu(QMenu* menu) {

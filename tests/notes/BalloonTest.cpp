@@ -64,7 +64,6 @@ class BalloonTest : public QObject {
         QRect MainFrame() const override { return main.frameGeometry(); }
         QRect MainClient() const override { return main.geometry(); }
         bool InTray() const override { return false; }
-        void FromTray() override {}
         bool CellMarked(int) const override { return marked; }
         QString CellNote(int) const override { return QStringLiteral("x"); }
         QDate CellDate(int) const override { return QDate(2009, 12, 9); }

@@ -92,10 +92,6 @@ struct World : BalloonHost {
     QRect MainFrame() const override { return kFrame; }
     QRect MainClient() const override { return kClient; }
     bool InTray() const override { return inTray; }
-    void FromTray() override {
-        inTray = false;
-        ++fromTray;
-    }
     bool CellMarked(int i) const override { return !CellNote(i).isEmpty(); }
     QString CellNote(int i) const override {
         const auto it = cellNotes.find(i);
@@ -106,7 +102,6 @@ struct World : BalloonHost {
 
     bool option = true;
     bool inTray = false;
-    int fromTray = 0;
     std::map<QString, QString> notes;
     std::map<int, QString> cellNotes;
     FakeView* view = nullptr;
@@ -246,13 +241,14 @@ class ControllerTest : public QObject {
         QVERIFY(w.controller->BalloonVisible());
     }
 
-    void noteBringsTheWindowBackFromTheTray() {
+    void noteWaitsWhileTheWindowIsInTheTray() {
         World w;
         w.inTray = true;
-        w.step(QStringLiteral("zam-empty"));
-        QCOMPARE(w.fromTray, 0);
         w.step(QStringLiteral("zam"));
-        QCOMPARE(w.fromTray, 1);
+        QCOMPARE(w.view->composes, 0);
+        QVERIFY(!w.controller->BalloonVisible());
+        w.inTray = false;
+        w.step(QStringLiteral("zam"));
         QVERIFY(w.controller->BalloonVisible());
     }
 

@@ -57,11 +57,6 @@ NotificationCenter::NotificationCenter(TrayArea& tray, const core::ZoneSource& z
                              hooks_.open(date.isValid() ? date : LocalDate(nowUt_()));
                          }
                      });
-    QObject::connect(&tray_, &TrayArea::MessageClicked, this, [this] {
-        if (hooks_.open && openDate_.isValid()) {
-            hooks_.open(openDate_);
-        }
-    });
 }
 
 NotificationCenter::~NotificationCenter() = default;
@@ -113,7 +108,6 @@ void NotificationCenter::Show(const QString& key, const QString& summary, const 
     if (notifier_->Notify(key, summary, body, true)) {
         return;
     }
-    openDate_ = openDate;
     tray_.ShowMessage(summary, body);
 }
 

@@ -67,7 +67,6 @@ class NotificationCenter : public QObject {
     std::unique_ptr<DesktopNotifier> notifier_;
     std::unique_ptr<AlertTimer> timer_;
     QDate noteAnnounced_;              // the day whose note was announced
-    QDate openDate_;                   // the date "Открыть" of the tray's message goes to
     QHash<QString, QDate> openDates_;  // by kind ("note", "moon"): where "Открыть" goes
 };
 

@@ -28,7 +28,9 @@ QSystemTrayIcon* TrayArea::icon() {
                 }
             },
             Qt::QueuedConnection);
-        QObject::connect(tray_, &QSystemTrayIcon::messageClicked, this, &TrayArea::MessageClicked);
+        // (A click on the icon while its message shows is also reported as
+        // a click on the message: not taken, so that the click and the
+        // menu do what they always do.)
     }
     return tray_;
 }

@@ -43,7 +43,8 @@ class TrayArea : public QObject {
     void SetMenu(QMenu* menu);
 
     // Shows the notification area's own message at the icon, where the
-    // desktop supports one and the icon shows; false otherwise.
+    // desktop supports one and the icon shows; false otherwise. A click on
+    // it only closes it.
     bool ShowMessage(const QString& title, const QString& text);
 
     // How many times the icon was added to the notification area.
@@ -55,8 +56,6 @@ class TrayArea : public QObject {
     // A button was pressed on the icon: 1 left, 2 right. Releases and double
     // clicks raise nothing.
     void MouseDown(int button);
-    // The message shown by ShowMessage was clicked.
-    void MessageClicked();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

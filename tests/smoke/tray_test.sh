@@ -7,7 +7,9 @@
 # - the tray host going away gives the window back, minimised; closing it
 #   then minimises it again (no notification area), it stays reachable;
 # - a tray host that starts later is used from then on;
-# - SIGTERM still ends it through its exit path.
+# - pointing at the icon, with a note for today, keeps the window hidden;
+# - SIGTERM still ends it through its exit path;
+# - the right button's menu opens on the icon and "Выход" ends the program.
 set -euo pipefail
 source "$(dirname "$0")/xvfb.sh"
 program="$1"
@@ -40,7 +42,8 @@ use_own_user_folders
 unset XDG_SESSION_ID DBUS_SESSION_BUS_ADDRESS
 settings="$XDG_CONFIG_HOME/Tarvel_Programming/Noctiva.ini"
 mkdir -p "$(dirname "$settings")"
-printf '[Noctiva]\nToTray=True\n' >"$settings"
+# A note for today: pointing at the icon must not bring the window up for it.
+printf '[Noctiva]\nToTray=True\nDescriptions\\%s=Заметка на сегодня\n' "$(date +%d.%m.%Y)" >"$settings"
 
 start_tray() {
   trayer --edge bottom --align right --widthtype pixel --width 64 --height 32 \
@@ -88,10 +91,17 @@ sleep 1
 window_hidden || fail "the window shows although it started into the tray"
 echo "icon embedded in the tray: $(icon_window)"
 
-# A click on the icon brings the window back.
+# Pointing at the icon refreshes its summary, and nothing else.
 icon=$(icon_window)
 eval "$(xdotool getwindowgeometry --shell "$icon")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+xdotool mousemove $((X + WIDTH / 2 - 2)) $((Y + HEIGHT / 2 - 2))
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+sleep 1.5
+window_hidden || fail "pointing at the icon brought the window up"
+echo "pointing at the icon kept the window hidden"
+
+# A click on the icon brings the window back.
+xdotool click 1
 wait_for window_viewable || fail "a click on the icon did not bring the window back"
 echo "the click on the icon showed the window"
 
@@ -137,4 +147,33 @@ kill -0 "$app_pid" 2>/dev/null && fail "SIGTERM did not end the program"
 wait "$app_pid" || true
 app_pid=""
 grep -q '^InTray=True' "$settings" || fail "the exit did not record the tray: $(cat "$settings")"
+echo "SIGTERM ended the program"
+
+# The right button's menu on the icon, and "Выход" in it.
+"$program" >"$work/log" 2>&1 &
+app_pid=$!
+wait_for icon_embedded || fail "no icon in the tray host after a restart"
+sleep 1
+# A shown window of the program besides its icon and its main window (the
+# menu; the tray's message, if one shows, closes at the click).
+menu_open() {
+  local w icon_id
+  icon_id=$(printf '%d' "$icon")
+  for w in $(xdotool search --onlyvisible --class noctiva 2>/dev/null); do
+    [ "$w" = "$icon_id" ] || [ "$w" = "$(main_window)" ] || return 0
+  done
+  return 1
+}
+icon=$(icon_window)
+eval "$(xdotool getwindowgeometry --shell "$icon")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+wait_for menu_open || fail "the right button opened no menu"
+window_hidden || fail "the right button brought the window up"
+# Up from no item reaches the last one, "Выход".
+xdotool key Up Return
+ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+wait_for ended || fail "\"Выход\" did not end the program"
+wait "$app_pid" || fail "\"Выход\" ended the program with a failure"
+app_pid=""
+echo "\"Выход\" in the icon's menu ended the program"
 echo "tray test passed"

@@ -251,6 +251,10 @@ void SearchPanel::StopSearch() {
     }
 }
 
+namespace {
+const QString kNothingFound = QStringLiteral("Ничего не найдено");
+}  // namespace
+
 void SearchPanel::StopBranch() {
     if (worker_.joinable()) {
         // The worker ends before its next date and sends what it found
@@ -271,6 +275,10 @@ void SearchPanel::StopBranch() {
         List1->setCurrentRow(0);
     } else {
         Image19->hide();
+        // Said in the list itself, not an empty white box; the line can
+        // be neither selected nor gone to.
+        auto* none = new QListWidgetItem(kNothingFound, List1);
+        none->setFlags(Qt::NoItemFlags);
     }
     emit searchEnded();
 }

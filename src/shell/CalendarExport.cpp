@@ -2,17 +2,21 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
@@ -157,13 +161,43 @@ void CalendarExporter::Run(QDate today) {
     if (path.isEmpty()) {
         return;
     }
-    if (!Export(*request, path) && !lastError_.isEmpty() && warn_) {
+    if (Export(*request, path)) {
+        const QString folder = QFileInfo(path).absolutePath();
+        const QString message = DoneText(path, lastEvents_);
+        if (tell_) {
+            tell_(message, folder);
+            return;
+        }
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Экспорт в календарь"), message,
+                        QMessageBox::Ok, window_);
+        QPushButton* open = box.addButton(QStringLiteral("Открыть папку"), QMessageBox::ActionRole);
+        box.exec();
+        if (box.clickedButton() == open) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        }
+    } else if (!lastError_.isEmpty() && warn_) {
         warn_(lastError_);
     }
 }
 
+QString CalendarExporter::DoneText(const QString& path, int events) {
+    const int last2 = events % 100;
+    const int last = events % 10;
+    const char* word = "событий";
+    if (last2 < 11 || last2 > 14) {
+        if (last == 1) {
+            word = "событие";
+        } else if (last >= 2 && last <= 4) {
+            word = "события";
+        }
+    }
+    return QStringLiteral("Календарь сохранён в файл «%1»: %2 %3.")
+        .arg(QDir::toNativeSeparators(path), QString::number(events), QString::fromUtf8(word));
+}
+
 bool CalendarExporter::Export(const calendar::CalendarRequest& request, const QString& path) {
     lastError_.clear();
+    lastEvents_ = 0;
     // Both in one call: a "%2" in the file's name stays as it is.
     const auto failed = [&path](const QString& reason) {
         return QStringLiteral("Не удалось записать календарь в файл «%1»: %2")
@@ -238,6 +272,10 @@ bool CalendarExporter::Export(const calendar::CalendarRequest& request, const QS
         lastError_ = failed(file.errorString());
         file.cancelWriting();
         return false;
+    }
+    for (size_t at = text->find("BEGIN:VEVENT"); at != std::string::npos;
+         at = text->find("BEGIN:VEVENT", at + 1)) {
+        ++lastEvents_;
     }
     return true;
 }

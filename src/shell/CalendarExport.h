@@ -73,7 +73,11 @@ class CalendarExporter : public QObject {
     CalendarExporter(QWidget* window, const core::ZoneSource& zone, ReadNotes readNotes, Warn warn,
                      QObject* parent = nullptr);
 
+    // Says where a finished export went and offers to open its folder.
+    using Tell = std::function<void(const QString& message, const QString& folder)>;
+
     void setAskRequest(AskRequest ask) { askRequest_ = std::move(ask); }
+    void setTell(Tell tell) { tell_ = std::move(tell); }
     void setAskFile(AskFile ask) { askFile_ = std::move(ask); }
     // For tests of the progress bar that must not hang on the machine's speed.
     void setWriter(Writer writer) { writer_ = std::move(writer); }
@@ -88,9 +92,14 @@ class CalendarExporter : public QObject {
     // written, and false with an empty lastError() when the user stopped it.
     bool Export(const calendar::CalendarRequest& request, const QString& path);
     QString lastError() const { return lastError_; }
+    // The events the last written file holds.
+    int lastEventCount() const { return lastEvents_; }
 
     // "Лунный календарь 2026-12-12 — 2027-12-11.ics" in the home folder.
     static QString SuggestedPath(const calendar::CalendarRequest& request);
+
+    // "Календарь сохранён в файл «…»: 12 событий."
+    static QString DoneText(const QString& path, int events);
 
   signals:
     // The progress bar of a running export came up (for tests).
@@ -103,6 +112,8 @@ class CalendarExporter : public QObject {
     Warn warn_;
     AskRequest askRequest_;
     AskFile askFile_;
+    Tell tell_;
+    int lastEvents_ = 0;
     Writer writer_;  // calendar::WriteMoonCalendar with sky_ when empty
     calendar::CalendarSky sky_;
     QString lastError_;

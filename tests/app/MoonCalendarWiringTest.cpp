@@ -88,8 +88,10 @@ class MoonCalendarWiringTest : public QObject {
             shell::CalendarExportDialog d(today);
             return std::optional(d.request());
         });
-        testing::Area<shell::CalendarExporter>(h.form).setAskFile(
-            [&](const QString&) { return path; });
+        auto& exporter = testing::Area<shell::CalendarExporter>(h.form);
+        exporter.setAskFile([&](const QString&) { return path; });
+        QString told;
+        exporter.setTell([&](const QString& m, const QString&) { told = m; });
         testing::Area<app::Dialogs>(h.form).AnswerWith(
             [](const QString&) { return false; }, [](const QString& m) { QFAIL(qPrintable(m)); });
         item->trigger();
@@ -100,6 +102,7 @@ class MoonCalendarWiringTest : public QObject {
         QVERIFY(ics.contains("UID:note-20100214@noctiva.moon"));
         QVERIFY(ics.contains("DESCRIPTION:Валентинка\\; 💌"));
         QVERIFY(ics.contains("SUMMARY:Полнолуние"));
+        QVERIFY2(told.contains(QDir::toNativeSeparators(path)), qPrintable(told));
     }
 };
 

@@ -221,7 +221,10 @@ class SearchPanelTest : public QObject {
         h.selected = from;
         h.Criteria(mode, md1, 1, md2);
         h.Start();
-        QCOMPARE(h.panel->found()->count(), 0);  // the old entries went at the start
+        // The old entries went at the start; the list says that nothing was
+        // found, in a line that cannot be selected or gone to.
+        QCOMPARE(h.Entries(), QStringList{QStringLiteral("Ничего не найдено")});
+        QCOMPARE(h.panel->found()->item(0)->flags(), Qt::NoItemFlags);
         QCOMPARE(h.panel->testedDates(), std::max(0, core::SearchStepCount(from)));  // to the end
         QVERIFY(h.Shown(h.panel->found()));
         QVERIFY(!h.Shown(h.panel->goTo()));

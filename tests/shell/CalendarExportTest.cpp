@@ -113,8 +113,18 @@ class CalendarExportTest : public QObject {
             suggested = s;
             return path;
         });
+        QString told;
+        QString toldFolder;
+        exporter.setTell([&](const QString& message, const QString& folder) {
+            told = message;
+            toldFolder = folder;
+        });
         exporter.Run(QDate(2027, 1, 1));
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+        // Where the file went and how many events it holds.
+        QCOMPARE(toldFolder, dir.path());
+        QCOMPARE(told, CalendarExporter::DoneText(path, exporter.lastEventCount()));
+        QCOMPARE(exporter.lastEventCount(), int(ReadAll(path).count("BEGIN:VEVENT")));
         QVERIFY(suggested.endsWith(QStringLiteral("Лунный календарь 2027-01-01 — 2027-12-31.ics")));
         const QByteArray ics = ReadAll(path);
         QCOMPARE(CountEvents(ics, "note-"), 1);
@@ -138,6 +148,29 @@ class CalendarExportTest : public QObject {
         exporter.setAskFile([](const QString&) { return QString(); });
         exporter.Run(QDate(2027, 1, 1));
         QVERIFY(!QFile::exists(path));
+    }
+
+    void doneTexts_data() {
+        QTest::addColumn<int>("events");
+        QTest::addColumn<QString>("word");
+        for (const auto& [n, w] : std::vector<std::pair<int, const char*>>{{1, "событие"},
+                                                                           {3, "события"},
+                                                                           {5, "событий"},
+                                                                           {11, "событий"},
+                                                                           {12, "событий"},
+                                                                           {21, "событие"},
+                                                                           {104, "события"},
+                                                                           {111, "событий"}}) {
+            QTest::addRow("%d", n) << n << QString::fromUtf8(w);
+        }
+    }
+    void doneTexts() {
+        QFETCH(int, events);
+        QFETCH(QString, word);
+        QCOMPARE(CalendarExporter::DoneText(QStringLiteral("/tmp/луна.ics"), events),
+                 QStringLiteral("Календарь сохранён в файл «/tmp/луна.ics»: %1 %2.")
+                     .arg(events)
+                     .arg(word));
     }
 
     void anUnwritablePathIsRefusedInRussianAndLeavesNothing() {

@@ -42,7 +42,7 @@ bool DayChangesTips::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     }
     if (const int i = calendar_.indexOf(watched); i >= 0) {
-        const QString text = textOf(i);
+        const QString text = balloonShown_ && balloonShown_() ? QString() : textOf(i);
         if (text.isEmpty()) {
             QToolTip::hideText();
             event->ignore();

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "core/Spans.h"
 #include "core/TimeBase.h"
@@ -29,6 +30,9 @@ class DayChangesTips : public QObject {
     // The place and how lunar days are counted (by age, at the zone's city,
     // until set).
     void SetSky(core::LunarDayRule rule) { rule_ = std::move(rule); }
+    // Whether the hover balloon shows a cell's note now: the cell's tooltip
+    // then stays away, so that it never covers the balloon's title.
+    void setBalloonShown(std::function<bool()> shown) { balloonShown_ = std::move(shown); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +42,7 @@ class DayChangesTips : public QObject {
     Selection& selection_;
     const core::ZoneSource& zone_;
     core::LunarDayRule rule_;
+    std::function<bool()> balloonShown_;
 };
 
 }  // namespace noctiva::app

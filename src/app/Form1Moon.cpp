@@ -11,13 +11,17 @@
 #include "app/Form1.h"
 #include "app/NotesArea.h"
 #include "app/OptionsMenu.h"
+#include "notes/BalloonController.h"
 #include "notes/NoteStore.h"
 #include "shell/CalendarExport.h"
 
 namespace noctiva::app {
 
 void Form1::AttachMoonCalendar(const Wiring& w) {
-    new DayChangesTips(*w.calendar, *selection_, context.zone, this);
+    auto* dayTips = new DayChangesTips(*w.calendar, *selection_, context.zone, this);
+    dayTips->setBalloonShown([this] {
+        return notes_->balloon().HoverBalloonShown() && notes_->balloon().BalloonVisible();
+    });
 
     auto* exporter = new shell::CalendarExporter(
         this, context.zone,

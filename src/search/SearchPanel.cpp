@@ -255,7 +255,7 @@ namespace {
 const QString kNothingFound = QStringLiteral("Ничего не найдено");
 }  // namespace
 
-void SearchPanel::StopBranch() {
+void SearchPanel::StopBranch(bool ranToEnd) {
     if (worker_.joinable()) {
         // The worker ends before its next date and sends what it found
         // since its last batch; those dates join the list now.
@@ -275,6 +275,8 @@ void SearchPanel::StopBranch() {
         List1->setCurrentRow(0);
     } else {
         Image19->hide();
+    }
+    if (ranToEnd && List1->count() == 0) {
         // Said in the list itself, not an empty white box; the line can
         // be neither selected nor gone to.
         auto* none = new QListWidgetItem(kNothingFound, List1);
@@ -371,7 +373,7 @@ void SearchPanel::Progressed(int generation, int tested) {
 void SearchPanel::Finished(int generation) {
     // A stop joined the worker already (and delivered this on the way).
     if (generation == generation_ && worker_.joinable()) {
-        StopBranch();
+        StopBranch(true);
     }
 }
 

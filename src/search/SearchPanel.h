@@ -91,7 +91,8 @@ class SearchPanel : public QObject {
 
   private:
     void Build(QWidget* container);
-    void StopBranch();
+    // ranToEnd: the search went through every date (a stop did not end it).
+    void StopBranch(bool ranToEnd = false);
     // A batch of dates found, and the number of dates tested so far, from
     // the worker (queued to this thread).
     void Found(int generation, const QVector<double>& dates, int tested);

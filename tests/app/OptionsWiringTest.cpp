@@ -11,11 +11,15 @@
 
 #include "../platform/RunAsNobody.h"
 #include "AppTestSupport.h"
+#include "app/DayReportController.h"
 #include "app/Form1.h"
 #include "app/Navigation.h"
 #include "app/PageSwitch.h"
+#include "app/SkyOptions.h"
 #include "descriptions/PageText.h"
 #include "platform/SettingsStore.h"
+#include "shell/AlertTimer.h"
+#include "shell/NotificationCenter.h"
 #include "shell/SchemeChoice.h"
 #include "shell/SchemePainter.h"
 #include "shell/TrayArea.h"
@@ -160,13 +164,19 @@ class OptionsWiringTest : public QObject {
         QVERIFY(!h.form->hasExited());
         QCOMPARE(h.Get(QStringLiteral("ToTray")), QStringLiteral("<missing>"));  // nothing written
 
-        // Pointing at the icon: the summary of the present moment.
-        const QString before = testing::Area<shell::TrayArea>(h.form).ToolTip();
+        // Pointing at the icon: the summary of the present moment, and
+        // nothing else (the selection stays, the window stays hidden).
+        auto& icon = testing::Area<shell::TrayArea>(h.form);
+        const QString before = icon.ToolTip();
         QVERIFY(!before.isEmpty());
+        const core::DateSerial selected = h.Selected();
         h.now = testing::At(2010, 3, 1, 12, 0, 0);
-        emit testing::Area<shell::TrayArea>(h.form).MouseMove();
-        QCOMPARE(h.Selected(), h.now);
-        QVERIFY(testing::Area<shell::TrayArea>(h.form).ToolTip() != before);
+        emit icon.MouseMove();
+        QCOMPARE(h.Selected(), selected);
+        QCOMPARE(icon.ToolTip(), app::TraySummary(h.now, testing::kMoscow,
+                                                  testing::Area<app::SkyOptions>(h.form).rule())
+                                     .trimmed());
+        QVERIFY(icon.ToolTip() != before);
         QVERIFY(h.form->isHidden());
 
         // "Выход": the settings written, the icon gone, the program told to end.
@@ -177,6 +187,33 @@ class OptionsWiringTest : public QObject {
         QVERIFY(!testing::Area<shell::TrayArea>(h.form).Visible());
         QCOMPARE(h.Get(QStringLiteral("ToTray")), QStringLiteral("True"));
         QCOMPARE(h.Get(QStringLiteral("InTray")), QStringLiteral("True"));
+    }
+
+    // "Уведомления": the kinds and the lead time, kept in the settings.
+    void notificationsSubmenu() {
+        Harness h;
+        h.Start();
+        QAction* notes = h.Item("Заметки дня");
+        QVERIFY(notes != nullptr && notes->isChecked());  // on for a new user
+        for (const char* caption :
+             {"Новолуние и полнолуние", "Начало лунного дня", "Вход Луны в знак", "Восход Луны"}) {
+            QVERIFY2(h.Item(caption) != nullptr && !h.Item(caption)->isChecked(), caption);
+        }
+        QVERIFY(h.Item("В момент события")->isChecked());
+        h.Item("Вход Луны в знак")->trigger();
+        h.Item("За час")->trigger();
+        notes->trigger();
+        QCOMPARE(h.Get(QStringLiteral("NotifySigns")), QStringLiteral("True"));
+        QCOMPARE(h.Get(QStringLiteral("NotifyNotes")), QStringLiteral("False"));
+        QCOMPARE(h.Get(QStringLiteral("NotifyLeadMinutes")), QStringLiteral("60"));
+        // The timer now waits for the next entry into a sign, an hour ahead.
+        QVERIFY(testing::Area<shell::NotificationCenter>(h.form).timer().nextDue().has_value());
+
+        Harness again;
+        QVERIFY(again.store.SaveSetting(platform::kMainSection, QStringLiteral("NotifySigns"),
+                                        QStringLiteral("True")));
+        again.Start();
+        QVERIFY(again.Item("Вход Луны в знак")->isChecked());
     }
 
     void leftButtonRestoresAtThePresentMoment() {

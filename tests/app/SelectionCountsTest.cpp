@@ -134,7 +134,7 @@ class SelectionCountsTest : public QObject {
              "07.06.2012 22:00:00", 1, 1, 1, 1},
             {"the pointer over the tray icon", [](Harness& h) { Go(h, At(1900, 1, 15, 12)); },
              [](Harness& h) { emit testing::Area<shell::WindowTray>(h.form).refreshRequested(); },
-             "09.12.2009 18:30:15", 1, 1, 1, 1},
+             "15.01.1900 12:00:00", 0, 0, 0, 0},
             {"\"Развернуть\" from the tray",
              [](Harness& h) {
                  Go(h, At(1900, 1, 15, 12));
@@ -183,10 +183,11 @@ class SelectionCountsTest : public QObject {
                  QStringLiteral("Декабрь 2009"));
     }
 
-    // The pointer over the tray icon brings the selection to the present
-    // moment; the note of the day brings the window back. The grid shows
-    // that month, and a click on it selects a day of that month.
-    void aNoteBroughtBackFromTheTrayShowsItsMonth() {
+    // With a note for today, the window in the tray stays there: pointing at
+    // the icon shows no balloon and moves nothing. "Развернуть" brings it
+    // back at the present moment with the note; the grid shows that month,
+    // and a click on it selects a day of that month.
+    void aNoteWaitsInTheTrayForTheWindow() {
         Harness h;
         QVERIFY(h.store.SaveSetting(platform::kNotesSection, "09.12.2009", "заметка"));
         Go(h, At(1900, 1, 15, 12));
@@ -194,10 +195,15 @@ class SelectionCountsTest : public QObject {
         testing::Area<shell::WindowTray>(h.form).ToTray();
         QVERIFY(h.form->isHidden());
         emit testing::Area<shell::WindowTray>(h.form).refreshRequested();
-        QVERIFY(testing::Area<app::NotesArea>(h.form).balloon().BalloonVisible());
+        QVERIFY(!testing::Area<app::NotesArea>(h.form).balloon().BalloonVisible());
+        QVERIFY(h.form->isHidden());
+        QVERIFY(testing::Area<shell::TrayArea>(h.form).Visible());
+        QCOMPARE(Text(h.Selected()), QStringLiteral("15.01.1900 12:00:00"));
+
+        testing::Area<shell::WindowTray>(h.form).openItem()->trigger();
         QVERIFY(h.form->isVisible());
-        QVERIFY(
-            !testing::Area<shell::TrayArea>(h.form).Visible());  // back as "Развернуть" brings it
+        QVERIFY(!testing::Area<shell::TrayArea>(h.form).Visible());
+        QVERIFY(testing::Area<app::NotesArea>(h.form).balloon().BalloonVisible());
         QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 18:30:15"));
         QCOMPARE(testing::Area<app::CalendarPage>(h.form).caption()->text(),
                  QStringLiteral("Декабрь 2009"));

@@ -33,14 +33,17 @@ const QString kStartCaption = QStringLiteral("Начать поиск");
 const QString kStopCaption = QStringLiteral("Остановить");
 const QString kSignCaption = QStringLiteral("Луна в зодиаке:");
 const QString kLunarDayCaption = QStringLiteral("Лунный день:");
-// "c" is a Latin c; the 19 spaces leave room for the first lunar day list.
-const QString kPeriodCaption = QStringLiteral("Л/д: c                   по");
+// "c" is a Latin c. The "по" has a label of its own between the two lists:
+// spaces that were to leave room for the first list put it under the second
+// in a wider font.
+const QString kPeriodCaption = QStringLiteral("Л/д: c");
 
 // Places of the controls on the calendar page, in pixels.
 constexpr int kCombo4Left = 508;
 constexpr int kCriterionTop = 155;
 constexpr int kSignRowTop = 182;
 constexpr int kPeriodFirstLeft = 438;
+constexpr int kRangeListWidth = 49;  // the first lunar day list
 // How often the dates found join the list while a search runs: a list view
 // lays out all its entries again at every insert.
 constexpr std::chrono::milliseconds kListRefresh{40};
@@ -93,8 +96,18 @@ void SearchPanel::Build(QWidget* container) {
 
     Label74 = new QLabel(container);
     place(Label74, 404, 158, 152, 17);
+    periodTo_ = new QLabel(QStringLiteral("по"), container);
+    {
+        // Centred in the gap between the two lists, whatever the font.
+        const int gapLeft = kPeriodFirstLeft + kRangeListWidth;
+        const int gap = kCombo4Left - gapLeft;
+        const int width =
+            std::min(gap, periodTo_->fontMetrics().horizontalAdvance(periodTo_->text()) + 2);
+        place(periodTo_, gapLeft + (gap - width) / 2, 158, width, 17);
+        periodTo_->setAlignment(Qt::AlignCenter);
+    }
     Combo3 = new QComboBox(container);
-    place(Combo3, kCombo4Left - 2, kCriterionTop, 49, 21);
+    place(Combo3, kCombo4Left - 2, kCriterionTop, kRangeListWidth, 21);
     Combo4 = new QComboBox(container);
     place(Combo4, kCombo4Left, kCriterionTop, 47, 21);
     for (int n = 0; n <= 31; ++n) {
@@ -179,7 +192,7 @@ void SearchPanel::Build(QWidget* container) {
 void SearchPanel::ModeChosen() {
     for (QWidget* w : {static_cast<QWidget*>(Label74), static_cast<QWidget*>(Combo3),
                        static_cast<QWidget*>(Combo4), static_cast<QWidget*>(Label77),
-                       static_cast<QWidget*>(Combo1)}) {
+                       static_cast<QWidget*>(Combo1), static_cast<QWidget*>(periodTo_)}) {
         w->hide();
     }
     const QPoint origin = Combo2->parentWidget()->pos();
@@ -214,6 +227,7 @@ void SearchPanel::ModeChosen() {
             moveTo(Combo1, kCombo4Left, kSignRowTop);
             Label74->show();
             Combo3->show();
+            periodTo_->show();
             Combo4->show();
             Label77->show();
             Combo1->show();

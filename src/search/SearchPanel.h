@@ -68,6 +68,7 @@ class SearchPanel : public QObject {
     QComboBox* lastDayList() const { return Combo4; }
     QComboBox* signList() const { return Combo1; }
     QLabel* criterionCaption() const { return Label74; }
+    QLabel* periodToCaption() const { return periodTo_; }
     QLabel* signCaption() const { return Label77; }
     QLabel* startStop() const { return Label70; }
     QLabel* startStopCaption() const { return Label71; }
@@ -112,6 +113,7 @@ class SearchPanel : public QObject {
     QLabel* Label74 = nullptr;    // caption of the first criterion row, set by the mode
     QComboBox* Combo3 = nullptr;  // lunar day, or the first of a range: "0" to "31"
     QComboBox* Combo4 = nullptr;  // last lunar day of a range: "0" to "31"
+    QLabel* periodTo_ = nullptr;  // "по" between the two lists of a range
     QLabel* Label77 = nullptr;  // "Луна в зодиаке:" above the sign list in modes 2 and 3
     QComboBox* Combo1 = nullptr;  // the sign, Aries to Pisces, as zodiac glyphs
     QLabel* Image18 = nullptr;    // icon of the start and stop command

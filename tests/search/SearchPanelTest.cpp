@@ -112,10 +112,8 @@ class SearchPanelTest : public QObject {
                               << QPoint(508, 155);
         QTest::newRow("both") << 2 << "Лунный день:" << true << false << true << QPoint(506, 155)
                               << QPoint(508, 182);
-        QTest::newRow("period") << 3
-                                << QStringLiteral("Л/д: c") + QString(19, QLatin1Char(' ')) +
-                                       QStringLiteral("по")
-                                << true << true << true << QPoint(438, 155) << QPoint(508, 182);
+        QTest::newRow("period") << 3 << "Л/д: c" << true << true << true << QPoint(438, 155)
+                                << QPoint(508, 182);
     }
     void listsAndTheLayoutOfEachMode() {
         QFETCH(int, mode);
@@ -141,7 +139,15 @@ class SearchPanelTest : public QObject {
         p.modeList()->setCurrentIndex(mode);
         QCOMPARE(p.modeList()->currentText(), QString::fromUtf8(search::kModeItems[mode]));
         QCOMPARE(p.criterionCaption()->text(), caption);
-        QCOMPARE(p.criterionCaption()->text().size(), mode == 3 ? 27 : caption.size());
+        // The range's "по" shows whole between its two lists.
+        QCOMPARE(h.Shown(p.periodToCaption()), last);
+        if (last) {
+            const QRect to = p.periodToCaption()->geometry();
+            QCOMPARE(p.periodToCaption()->text(), QStringLiteral("по"));
+            QVERIFY(to.left() > p.firstDayList()->geometry().right());
+            QVERIFY(to.right() < p.lastDayList()->geometry().left());
+            QVERIFY(to.width() >= p.periodToCaption()->sizeHint().width());
+        }
         QVERIFY(h.Shown(p.criterionCaption()));
         QCOMPARE(h.Shown(p.firstDayList()), first);
         QCOMPARE(h.Shown(p.lastDayList()), last);

@@ -118,6 +118,13 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
             event->accept();
             return true;
         }
+        // An open drop-down list takes its Enter, to choose the item, and
+        // starts no search: the key goes on to the list, and no shortcut has it.
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && QApplication::activePopupWidget() != nullptr) {
+            event->accept();
+            return false;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

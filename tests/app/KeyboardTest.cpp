@@ -193,6 +193,22 @@ class KeyboardTest : public QObject {
         QVERIFY(!search.searching());
     }
 
+    // Enter in the open mode list chooses the mode and starts no search.
+    void enterInAnOpenListOnlyChooses() {
+        Harness h;
+        h.FocusOn("mode list");
+        search::SearchPanel& search = testing::Area<search::SearchPanel>(h.form);
+        search.modeList()->showPopup();
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        QWidget* items = search.modeList()->view();
+        QTest::keyClick(items, Qt::Key_End);
+        QTest::keyClick(items, Qt::Key_Return);
+        QTRY_COMPARE(search.modeList()->currentIndex(), 3);
+        QVERIFY(QApplication::activePopupWidget() == nullptr);
+        QVERIFY(!search.searching());
+        QCOMPARE(search.found()->count(), 0);
+    }
+
     // Tab reaches every command that shows and is not greyed; Space and
     // Enter act on it.
     void tabReachesEveryCommand() {

@@ -212,7 +212,7 @@ bool Form1::ExitMe() {
 bool Form1::SaveSettings() {
     WindowSettings s;
     static_cast<OptionValues&>(s) = options_->values();
-    if (!isMinimized() && isVisible()) {
+    if (WindowPositionsReported() && !isMinimized() && isVisible()) {
         s.top = PixelsToTwips(y());
         s.left = PixelsToTwips(x());
     }

@@ -12,6 +12,7 @@
 #include "app/NotesArea.h"
 #include "app/PageSwitch.h"
 #include "app/WindowPages.h"
+#include "app/WindowPlacement.h"
 #include "notes/BalloonController.h"
 
 namespace noctiva::app {
@@ -38,6 +39,11 @@ void Form1::showEvent(QShowEvent* event) {
     // The note of the day came up while the window loaded, before the window
     // was on the screen: put it back in front once the window is there.
     QTimer::singleShot(0, this, [this] { notes_->balloon().KeepOnTop(); });
+    // A Wayland compositor may never make a new window active: the splash
+    // goes half a second after the window shows.
+    if (!WindowPositionsReported() && splashTimer_ && !splashTimer_->isActive()) {
+        splashTimer_->start();
+    }
 }
 
 }  // namespace noctiva::app

@@ -1,5 +1,6 @@
 #include "app/WindowPlacement.h"
 
+#include <QGuiApplication>
 #include <QRegion>
 
 #include "platform/Twips.h"
@@ -29,6 +30,10 @@ std::optional<QPoint> SavedWindowPosition(int topTwips, int leftTwips, QSize fra
         return std::nullopt;
     }
     return at;
+}
+
+bool WindowPositionsReported() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 }  // namespace noctiva::app

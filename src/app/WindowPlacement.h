@@ -27,4 +27,9 @@ QPoint CentredWindowPosition(QSize frame, const QRect& screen);
 std::optional<QPoint> SavedWindowPosition(int topTwips, int leftTwips, QSize frame,
                                           const QList<QRect>& screens);
 
+// Whether the platform tells where a window lies on the screen. A Wayland
+// compositor places windows itself and reports no position: none is saved
+// there, nor waited for.
+bool WindowPositionsReported();
+
 }  // namespace noctiva::app

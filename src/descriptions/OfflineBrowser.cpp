@@ -5,6 +5,7 @@
 #include <QTextObjectInterface>
 #include <QUrl>
 
+#include "descriptions/PageAccessible.h"
 #include "shell/TextColours.h"
 
 namespace noctiva::descriptions {
@@ -37,6 +38,7 @@ QVariant OfflineDocument::loadResource(int type, const QUrl&) {
 }
 
 OfflineBrowser::OfflineBrowser(QWidget* parent) : QTextBrowser(parent) {
+    InstallPageAccessible();
     setDocument(new OfflineDocument(this));
     // The pages bring colours of their own (a pale header band, dark
     // headings): they lie on paper of a fixed colour whatever the desktop's.

@@ -5,6 +5,7 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 
 #include "ZipFixtures.h"
@@ -322,6 +324,45 @@ class PagesTest : public QObject {
             QVERIFY2(text.contains(QStringLiteral("Страница %1 не показана").arg(left)), left);
         }
         QVERIFY(page.view()->document()->blockCount() < 50);
+    }
+
+    // A screen reader reads the page's words, not the marks the document
+    // keeps around a table and its cells; offsets count what it reads.
+    void screenReaderText() {
+        OfflineBrowser view;
+        view.resize(540, 400);
+        view.setHtml(QStringLiteral("<table width=\"100%\"><tr><td bgcolor=\"#E7E9F1\">"
+                                    "<b>07.06.2009 - Здоровье</b></td></tr></table>"
+                                    "<p>День благоприятен</p>"));
+        // The fixture has the marks the reader must not see.
+        QVERIFY(view.document()->toRawText().contains(QChar(0xFDD0)));
+        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(&view);
+        QVERIFY(page != nullptr && page->textInterface() != nullptr);
+        QAccessibleTextInterface* text = page->textInterface();
+        const QString read = text->text(0, text->characterCount());
+        QCOMPARE(read.size(), text->characterCount());
+        for (const QChar c : read) {
+            QVERIFY2(c.unicode() < 0xFDD0 || c.unicode() > 0xFDEF,
+                     qPrintable(QString::number(c.unicode(), 16)));
+        }
+        QVERIFY(read.startsWith(QStringLiteral("07.06.2009 - Здоровье")));
+        QVERIFY(read.contains(QStringLiteral("\nДень благоприятен")));
+        QCOMPARE(page->text(QAccessible::Value), read);
+
+        // The caret and the selection translate both ways.
+        const int word = static_cast<int>(read.indexOf(QStringLiteral("благоприятен")));
+        text->setCursorPosition(word);
+        QCOMPARE(text->cursorPosition(), word);
+        QCOMPARE(view.textCursor().block().text(), QStringLiteral("День благоприятен"));
+        text->setSelection(0, word, word + 12);
+        QCOMPARE(view.textCursor().selectedText(), QStringLiteral("благоприятен"));
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(word, word + 12));
+        QCOMPARE(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end).trimmed(),
+                 QStringLiteral("07.06.2009 - Здоровье"));
+        QVERIFY(text->characterRect(word).isValid());
     }
 
     // The guarded view shows a real page pixel for pixel as a plain one does.

@@ -82,6 +82,21 @@ app = wait_for("the program on the accessibility bus", application)
 frame = wait_for("the main window as a frame", lambda: next(
     (n for n in app if n.getRoleName() == "frame" and n.name.startswith("Tarvel Noctiva")), None))
 
+# The description page reads as words: none of the text document's own marks
+# (U+FDD0..U+FDEF around a table and its cells) reaches the screen reader.
+def page_texts():
+    found = []
+    for node in walk(app):
+        if node.getRoleName() == "text":
+            text = node.queryText()
+            found.append(text.getText(0, text.characterCount))
+    return [t for t in found if t.strip()] or None
+
+
+for text in wait_for("the description page's text", page_texts, timeout=10):
+    marks = sorted({f"U+{ord(c):04X}" for c in text if 0xFDD0 <= ord(c) <= 0xFDEF})
+    check(not marks, f"page text {text[:40]!r} holds {marks}")
+
 # The page tabs: the calendar's press brings its page.
 calendar_tab = wait_for("the tab Календарь", lambda: named(app, "page tab", "Календарь"))
 check(named(app, "page tab", "Описание") is not None, "the tab Описание")

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <exception>
 
@@ -40,6 +42,11 @@ void Form1::AttachShell(const Wiring& w) {
     Shape1->setGeometry(w.report->panel().geometry().adjusted(-2, -2, 2, 2));
     Shape1->lower();
     shell::SetSchemeRole(Shape1, SchemeRole::Panel);
+    // The Moon's rise, transit and set below the report's picture lie on that frame.
+    for (QLabel* line : w.report->panel().findChildren<QLabel*>(
+             QRegularExpression(QStringLiteral("^MoonSky\\d$")))) {
+        shell::SetTextBackdrop(line, SchemeRole::Panel);
+    }
     shell::SetSchemeRole(pages_->frame(), SchemeRole::Panel);
     for (int i = 0; i < 3; ++i) {
         shell::SetSchemeRole(pages_->page(i), SchemeRole::Page);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 
+#include "app/CalendarPage.h"
 #include "app/Navigation.h"
 #include "app/PageSwitch.h"
 #include "app/Selection.h"
@@ -36,8 +37,18 @@ WindowKeys::WindowKeys(QWidget* window) : QObject(window), window_(window) {
         [this] { Click("Label17"); });
     Add("keyOptions", {QKeySequence(Qt::Key_F10)}, [this] { Click("Label20"); });
     Add("keyAbout", {QKeySequence(Qt::Key_F1)}, [this] { Click("Label18"); });
-    Add("keyAddNote", {QKeySequence(Qt::Key_Insert)}, [this] { Click("Label58", true); });
-    Add("keyDeleteNote", {QKeySequence(Qt::Key_Delete)}, [this] { Click("Label67", true); });
+    // The note keys act on the selected day while the month grid has the
+    // keyboard: in a list or a field, Delete is not meant for the note.
+    Add("keyAddNote", {QKeySequence(Qt::Key_Insert)}, [this] {
+        if (GridHasFocus()) {
+            Click("Label58", true);
+        }
+    });
+    Add("keyDeleteNote", {QKeySequence(Qt::Key_Delete)}, [this] {
+        if (GridHasFocus()) {
+            Click("Label67", true);
+        }
+    });
     // Enter belongs to the search column only: elsewhere it settles a field.
     if (auto* start = window_->findChild<CommandWidget*>(QStringLiteral("Label70"))) {
         QAction* enter = Add(
@@ -69,6 +80,16 @@ void WindowKeys::Click(const char* command, bool shownOnly) const {
         return;
     }
     w->activate();
+}
+
+bool WindowKeys::GridHasFocus() const {
+    const auto* page = window_->findChild<CalendarPage*>();
+    const QWidget* focus = QApplication::focusWidget();
+    if (page == nullptr || focus == nullptr) {
+        return false;
+    }
+    const QWidget* grid = page->grid();
+    return focus == grid || grid->isAncestorOf(focus);
 }
 
 void WindowKeys::OtherPage() const {

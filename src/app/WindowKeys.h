@@ -8,7 +8,8 @@
 //   Home, Ctrl+T               "Сейчас"
 //   F10                        the options menu
 //   F1                         "О программе"
-//   Insert, Delete             add or change, delete the note (calendar page)
+//   Insert, Delete             add or change, delete the note (while the
+//                              month grid has the keyboard)
 //   Enter                      in the search column: start the search, or go
 //                              to the found date chosen in the list
 // The commands are found by their object names when a key comes, so the
@@ -39,6 +40,8 @@ class WindowKeys : public QObject {
     // Acts as a click on the window's command of that object name does;
     // `shownOnly`: only while the command is on the screen (its page shows).
     void Click(const char* command, bool shownOnly = false) const;
+    // Whether the month grid or one of its cells has the keyboard.
+    bool GridHasFocus() const;
     void OtherPage() const;
     void StepYear(int step) const;
     void SearchEnter() const;

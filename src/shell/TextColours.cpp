@@ -80,6 +80,7 @@ std::vector<TextPair> TextPairs(const SchemeColours& s, const QPalette& system, 
     const std::vector<TextPair> designed = {
         {"Saturday", t.designedOn(kSaturdayColour, Backdrop::Light), t.under(Backdrop::Light)},
         {"Sunday", t.designedOn(kSundayColour, Backdrop::Light), t.under(Backdrop::Light)},
+        {"Moon's rise, transit and set", t.on(Backdrop::Light), t.under(Backdrop::Light)},
         {"sign legend", t.designedOn(kLegendColour, Backdrop::Pale), t.under(Backdrop::Pale)},
         {"search stop", t.designedOn(kStopColour, Backdrop::Pale), t.under(Backdrop::Pale)},
         {"day number", c.text, {c.face}},

@@ -150,8 +150,8 @@ class KeyboardTest : public QObject {
         menu->close();
     }
 
-    // Insert opens the note editor on the calendar page only; Enter on the
-    // grid does too.
+    // Insert opens the note editor while the month grid has the keyboard
+    // (Delete is held to the grid the same way); Enter on the grid does too.
     void noteKeysOpenTheEditorOnTheCalendarPage() {
         Harness h;
         int editors = 0;
@@ -165,6 +165,14 @@ class KeyboardTest : public QObject {
         QTest::keyClick(h.form.get(), Qt::Key_Insert);  // the description page shows
         QApplication::processEvents();
         QCOMPARE(editors, 0);
+        // In the search's list or a field the note keys are not the note's.
+        for (const char* where : {"found list", "mode list"}) {
+            h.FocusOn(where);
+            QTimer::singleShot(0, closeEditor);
+            QTest::keyClick(h.FocusOf(where), Qt::Key_Insert);
+            QApplication::processEvents();
+            QCOMPARE(editors, 0);
+        }
         h.FocusOn("grid");
         QTimer::singleShot(0, closeEditor);
         QTest::keyClick(h.FocusOf("grid"), Qt::Key_Insert);

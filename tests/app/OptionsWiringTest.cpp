@@ -2,14 +2,18 @@
 // with the user's session, the colour schemes and the compatibility mode.
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 
 #include "../platform/RunAsNobody.h"
+#include "../support/BreezeDark.h"
 #include "AppTestSupport.h"
 #include "app/DayReportController.h"
 #include "app/Form1.h"
@@ -17,6 +21,7 @@
 #include "app/PageSwitch.h"
 #include "app/SkyOptions.h"
 #include "descriptions/PageText.h"
+#include "platform/Contrast.h"
 #include "platform/SettingsStore.h"
 #include "shell/AlertTimer.h"
 #include "shell/NotificationCenter.h"
@@ -339,6 +344,30 @@ class OptionsWiringTest : public QObject {
         for (QWidget* w : h.InRole(shell::SchemeRole::Page)) {
             QCOMPARE(w->palette().color(QPalette::Window), QColor(175, 222, 244));
         }
+    }
+
+    // On a dark desktop the Moon's rise, transit and set below the report
+    // take the text colour of the frame they lie on, as every other text does.
+    void reportSkyLinesReadOnADarkDesktop() {
+        const QPalette light = QApplication::palette();
+        QApplication::setPalette(testing::BreezeDarkPalette());
+        Harness h;
+        h.Start();
+        for (const char* scheme : {"Системная", "Голубая"}) {
+            h.Item(scheme)->trigger();
+            const QColor page =
+                h.InRole(shell::SchemeRole::Page).value(0)->palette().color(QPalette::Window);
+            const QList<QLabel*> lines =
+                h.form->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^MoonSky\\d$")));
+            QCOMPARE(lines.size(), 3);
+            for (const QLabel* line : lines) {
+                const QColor text = line->palette().color(QPalette::WindowText);
+                QVERIFY2(platform::ContrastRatio(text, page) >= platform::kReadableContrast,
+                         qPrintable(QStringLiteral("%1: %2 on %3")
+                                        .arg(QString::fromUtf8(scheme), text.name(), page.name())));
+            }
+        }
+        QApplication::setPalette(light);
     }
 
     void tabsKeepTheShownPageInFrontAfterASchemeChange() {

@@ -331,9 +331,10 @@ class PagesTest : public QObject {
     void screenReaderText() {
         OfflineBrowser view;
         view.resize(540, 400);
-        view.setHtml(QStringLiteral("<table width=\"100%\"><tr><td bgcolor=\"#E7E9F1\">"
-                                    "<b>07.06.2009 - Здоровье</b></td></tr></table>"
-                                    "<p>День благоприятен</p>"));
+        view.setHtml(
+            QStringLiteral("<table width=\"100%\"><tr><td bgcolor=\"#E7E9F1\">"
+                           "<b>07.06.2009 - Здоровье</b></td></tr></table>"
+                           "<p>День благоприятен</p>"));
         // The fixture has the marks the reader must not see.
         QVERIFY(view.document()->toRawText().contains(QChar(0xFDD0)));
         QAccessibleInterface* page = QAccessible::queryAccessibleInterface(&view);

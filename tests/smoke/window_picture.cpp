@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "../support/BreezeDark.h"
 #include "app/Form1.h"
 #include "platform/SettingsStore.h"
 
@@ -25,25 +26,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (argc == 4 && std::strcmp(argv[3], "dark") == 0) {
-        // The Breeze Dark colours.
-        QPalette p = app.palette();
-        const QColor window(0x31, 0x36, 0x3B);
-        const QColor text(0xEF, 0xF0, 0xF1);
-        for (const auto g : {QPalette::Active, QPalette::Inactive}) {
-            p.setColor(g, QPalette::Window, window);
-            p.setColor(g, QPalette::Button, window);
-            p.setColor(g, QPalette::Base, QColor(0x23, 0x26, 0x29));
-            p.setColor(g, QPalette::WindowText, text);
-            p.setColor(g, QPalette::Text, text);
-            p.setColor(g, QPalette::ButtonText, text);
-            p.setColor(g, QPalette::Highlight, QColor(0x3D, 0xAE, 0xE9));
-            p.setColor(g, QPalette::HighlightedText, QColor(0xFC, 0xFC, 0xFC));
-            p.setColor(g, QPalette::ToolTipBase, window);
-        }
-        for (const auto r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-            p.setColor(QPalette::Disabled, r, QColor(0x6E, 0x71, 0x75));
-        }
-        app.setPalette(p);
+        app.setPalette(testing::BreezeDarkPalette(app.palette()));
     }
     QTemporaryDir dir;
     platform::SettingsStore store(dir.filePath("settings.ini"));

@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "platform/Contrast.h"
+
 namespace noctiva::app {
 
 namespace {
@@ -48,8 +50,17 @@ QRect ShadowLabel::frontTextRect() const {
 
 QColor ShadowLabel::shadowColour() const {
     if (shadowKind_ == Shadow::SystemText) {
-        // The desktop's own text colour, whatever the scheme gives the window.
-        return QGuiApplication::palette().color(QPalette::WindowText);
+        // The desktop's own colours, whatever the scheme gives the window:
+        // its text colour or its window colour, whichever stands out more
+        // from the yellow, so that the copy lies dark behind the yellow text
+        // on a light desktop (black text) and on a dark one (a dark window).
+        const QPalette desktop = QGuiApplication::palette();
+        const QColor text = desktop.color(QPalette::WindowText);
+        const QColor window = desktop.color(QPalette::Window);
+        return platform::ContrastRatio(window, frontColour()) >
+                       platform::ContrastRatio(text, frontColour())
+                   ? window
+                   : text;
     }
     return Qt::black;
 }

@@ -13,8 +13,9 @@ class ShadowLabel : public QWidget {
     Q_OBJECT
 
   public:
-    // Colour of the dark copy: black, or the desktop's text colour (the
-    // palette's window text, read whenever the label paints).
+    // Colour of the dark copy: black, or the desktop's own dark colour (its
+    // window text on a light desktop, its window on a dark one, read
+    // whenever the label paints).
     enum class Shadow { Black, SystemText };
 
     // `offset` is where the dark copy lies relative to the yellow one, in

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <limits>
 
+#include "../../support/BreezeDark.h"
 #include "app/report/DayReportPanel.h"
 #include "app/report/DrawPhase.h"
 #include "app/report/ShadowLabel.h"
 #include "pictures.h"
+#include "platform/Contrast.h"
 #include "platform/Fonts.h"
 
 using noctiva::app::DayReportPanel;
@@ -67,6 +69,7 @@ class DayReportPanelTest : public QObject {
     void eclipticMarker();
     void signPictureTag();
     void phaseAtPixelDensity();
+    void haloFollowsTheDesktop();
 };
 
 // Pixels of the drawn Moon: `shaded` points must carry the shadow colour,
@@ -436,3 +439,23 @@ void DayReportPanelTest::phaseAtPixelDensity() {
 
 QTEST_MAIN(DayReportPanelTest)
 #include "DayReportPanelTest.moc"
+
+// The dark copy behind the yellow captions stays dark on a dark desktop: the
+// desktop's text colour there is light and would blur the yellow text. On a
+// light desktop it is the desktop's text colour as before.
+void DayReportPanelTest::haloFollowsTheDesktop() {
+    const QPalette light = QGuiApplication::palette();
+    DayReportPanel panel;
+    const ShadowLabel* caption = panel.shadowLabel("Label9");  // the desktop's colours
+    const ShadowLabel* day = panel.shadowLabel("Label6");      // black
+    QCOMPARE(caption->shadowColour(), light.color(QPalette::WindowText));
+    QCOMPARE(day->shadowColour(), QColor(Qt::black));
+
+    QGuiApplication::setPalette(noctiva::testing::BreezeDarkPalette());
+    const QColor halo = caption->shadowColour();
+    QGuiApplication::setPalette(light);
+    QCOMPARE(halo, QColor(0x31, 0x36, 0x3B));
+    QVERIFY(noctiva::platform::ContrastRatio(halo, ShadowLabel::frontColour()) >=
+            noctiva::platform::kReadableContrast);
+    QCOMPARE(day->shadowColour(), QColor(Qt::black));
+}

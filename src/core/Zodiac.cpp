@@ -1,5 +1,7 @@
 #include "core/Zodiac.h"
 
+#include <array>
+
 #include <cmath>
 #include <numbers>
 
@@ -116,6 +118,13 @@ std::string MoonPositionText(DateSerial ut) {
 
 std::string SignGenitive(int sign) {
     return sign >= 1 && sign <= 12 ? kSigns[sign - 1].genitive : "";
+}
+
+std::string SignName(int sign) {
+    static constexpr std::array<const char*, 12> kNames = {
+        "Овен", "Телец",    "Близнецы", "Рак",     "Лев",     "Дева",
+        "Весы", "Скорпион", "Стрелец",  "Козерог", "Водолей", "Рыбы"};
+    return sign >= 1 && sign <= 12 ? kNames[static_cast<size_t>(sign - 1)] : "";
 }
 
 DayQualityCode DayQuality(int sign) {

@@ -21,6 +21,8 @@ std::string MoonPositionText(DateSerial ut);
 // The position text of a longitude already computed.
 std::string PositionTextOfLongitude(double longitude);
 std::string SignGenitive(int sign);
+// The sign's name: "Овен" for 1 .. "Рыбы" for 12; "" outside.
+std::string SignName(int sign);
 // The symbol-font code of a sign's glyph: 93 + sign.
 inline int SignGlyphCode(int sign) {
     return 93 + sign;

@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "core/Report.h"
+#include "core/Zodiac.h"
 #include "pictures.h"
 #include "platform/CommandWidget.h"
 #include "platform/Fonts.h"
@@ -126,7 +127,11 @@ void SearchPanel::Build(QWidget* container) {
     glyphs.setPointSizeF(9.75);
     Combo1->setFont(glyphs);
     for (int code = platform::kFirstZodiacCode; code <= platform::kLastZodiacCode; ++code) {
+        // Shown as its glyph, read out by its name.
         Combo1->addItem(platform::ZodiacGlyph(code));
+        const int sign = code - platform::kFirstZodiacCode + 1;
+        Combo1->setItemData(Combo1->count() - 1, QString::fromStdString(core::SignName(sign)),
+                            Qt::AccessibleTextRole);
     }
     Combo1->setCurrentIndex(0);
 

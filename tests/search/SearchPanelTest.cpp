@@ -134,6 +134,11 @@ class SearchPanelTest : public QObject {
         QCOMPARE(p.signList()->count(), 12);
         QCOMPARE(p.signList()->itemText(0), QString(QChar(0x2648)));   // Aries
         QCOMPARE(p.signList()->itemText(11), QString(QChar(0x2653)));  // Pisces
+        // A screen reader reads the sign's name, not its glyph.
+        QCOMPARE(p.signList()->itemData(0, Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Овен"));
+        QCOMPARE(p.signList()->itemData(11, Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Рыбы"));
         QCOMPARE(p.signList()->font().family(), platform::GlyphFamily());
 
         p.modeList()->setCurrentIndex(mode);

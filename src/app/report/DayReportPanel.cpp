@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "app/report/ShadowLabel.h"
+#include "core/Zodiac.h"
 #include "pictures.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
@@ -227,6 +228,7 @@ void DayReportPanel::SetEclipticOn(bool on) {
     if (on) {
         paintLargePicture(pictures::render(u"ecliptic", kLargePictureSize));
         pictureTag_ = QStringLiteral("-1");
+        picture2_->setAccessibleName(QStringLiteral("Эклиптика"));
     }
 }
 
@@ -254,6 +256,8 @@ void DayReportPanel::ShowSignPicture(int sign) {
         ++signPaintCount_;
     }
     pictureTag_ = QString::number(sign);
+    picture2_->setAccessibleName(
+        QStringLiteral("Знак зодиака: %1").arg(QString::fromStdString(core::SignName(sign))));
 }
 
 void DayReportPanel::SetPosition(const QString& text) {
@@ -289,6 +293,10 @@ void DayReportPanel::SetEvents(const QString& prevNew, const QString& nextNew,
 
 void DayReportPanel::SetPhaseText(const QString& text) {
     phase_->setText(text);
+    // The Moon picture reads as the phase it shows.
+    QString phase = phase_->text();
+    phase.replace(QLatin1Char('\n'), QStringLiteral(", "));
+    picture3_->setAccessibleName(QStringLiteral("Фаза Луны: %1").arg(phase));
 }
 
 void DayReportPanel::SetRising(int vn) {

@@ -253,6 +253,11 @@ void DayReportPanelTest::phaseTextLinesAndClicks() {
     panel.SetPhaseText("Полнолуние\r\n07.06.2009 22:12:54");
     QCOMPARE(panel.phaseText(), QStringLiteral("Полнолуние\n07.06.2009 22:12:54"));
     QCOMPARE(panel.shadowLabel("Label13")->shadowText(), panel.phaseText());
+    // The Moon picture reads as its phase, the large picture as its sign.
+    QCOMPARE(panel.moonPicture()->accessibleName(),
+             QStringLiteral("Фаза Луны: Полнолуние, 07.06.2009 22:12:54"));
+    panel.ShowSignPicture(6);
+    QCOMPARE(panel.reportPicture()->accessibleName(), QStringLiteral("Знак зодиака: Дева"));
     // Two lines take two lines of height.
     const ShadowLabel* phase = panel.shadowLabel("Label13");
     const int twoLines = phase->height();

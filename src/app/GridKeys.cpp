@@ -31,7 +31,7 @@ GridKeys::GridKeys(QWidget* grid, Selection& selection)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     hide();
-    grid_->setFocusPolicy(Qt::TabFocus);
+    grid_->setFocusPolicy(Qt::StrongFocus);
     grid_->installEventFilter(this);
     if (grid_->accessibleName().isEmpty()) {
         grid_->setAccessibleName(QStringLiteral("Дни месяца"));
@@ -48,7 +48,7 @@ void GridKeys::FollowCell(QWidget* cell) {
 }
 
 void GridKeys::ShowMark() {
-    if (cell_ == nullptr || !grid_->hasFocus()) {
+    if (cell_ == nullptr || !grid_->hasFocus() || !keyboardUsed_) {
         hide();
         return;
     }
@@ -65,6 +65,16 @@ bool GridKeys::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::FocusIn:
         case QEvent::FocusOut:
+            if (event->type() == QEvent::FocusIn) {
+                // Back from a dialog or another window, the frame is as it was.
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason == Qt::MouseFocusReason) {
+                    keyboardUsed_ = false;
+                } else if (reason != Qt::ActiveWindowFocusReason &&
+                           reason != Qt::PopupFocusReason) {
+                    keyboardUsed_ = true;
+                }
+            }
             ShowMark();
             if (event->type() == QEvent::FocusIn && cell_ != nullptr) {
                 QAccessibleEvent focus(cell_, QAccessible::Focus);
@@ -82,6 +92,8 @@ bool GridKeys::eventFilter(QObject* watched, QEvent* event) {
             }
             event->accept();  // the grid's keys before any shortcut of the window
             if (event->type() == QEvent::KeyPress) {
+                keyboardUsed_ = true;
+                ShowMark();
                 if (enter) {
                     emit noteRequested();
                 } else {

@@ -2,9 +2,11 @@
 // The month grid from the keyboard. Tab reaches the grid; the arrow keys
 // move the selected day, left and right by a day, up and down by a week,
 // on into the next or previous month past the grid's edge; Enter asks for
-// the selected day's note. While the grid has the keyboard, a dotted frame
-// in the palette's highlighted-text colour marks the selected cell, and screen
-// readers are told that cell has the focus.
+// the selected day's note. A click on a day gives the grid the keyboard too,
+// so that the note keys act on the day clicked. While the grid has the
+// keyboard, screen readers are told the selected cell has the focus, and a
+// dotted frame in the palette's highlighted-text colour marks that cell once
+// the keyboard is used: after Tab, or an arrow key after a click.
 
 #include <QWidget>
 
@@ -19,7 +21,8 @@ int GridStep(int key, Qt::KeyboardModifiers modifiers);
 class GridKeys : public QWidget {
     Q_OBJECT
   public:
-    // `grid`: the widget the day cells lie on; it becomes reachable by Tab.
+    // `grid`: the widget the day cells lie on; it becomes reachable by Tab
+    // and by a click.
     GridKeys(QWidget* grid, Selection& selection);
 
     // The selected day's cell, after the grid followed the selection
@@ -40,6 +43,7 @@ class GridKeys : public QWidget {
     QWidget* grid_;
     Selection& selection_;
     QWidget* cell_ = nullptr;
+    bool keyboardUsed_ = false;  // since the grid took the keyboard
 };
 
 }  // namespace noctiva::app

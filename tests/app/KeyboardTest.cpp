@@ -16,6 +16,7 @@
 
 #include "AppTestSupport.h"
 #include "app/CalendarPage.h"
+#include "app/GridKeys.h"
 #include "app/PageSwitch.h"
 #include "app/daycell/Day.h"
 #include "platform/CommandWidget.h"
@@ -180,6 +181,35 @@ class KeyboardTest : public QObject {
         QTimer::singleShot(0, closeEditor);
         QTest::keyClick(h.FocusOf("grid"), Qt::Key_Return);
         QCOMPARE(editors, 2);
+    }
+
+    // A click on a day gives the grid the keyboard, so that the note keys act
+    // on the day clicked; the focus frame waits for the keyboard's first use.
+    void aClickedDayTakesTheNoteKeys() {
+        Harness h;
+        h.FocusOn("found list");
+        app::CalendarPage& calendar = testing::Area<app::CalendarPage>(h.form);
+        auto* mark = h.form->findChild<app::GridKeys*>();
+        QVERIFY(mark != nullptr);
+        QWidget* cell = calendar.cell(calendar.firstDayCell() + 10 - 1);
+        QTest::mouseClick(cell->findChild<QWidget*>("Frame1"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), h.FocusOf("grid"));
+        QCOMPARE(Text(h.Selected()), QStringLiteral("10.12.2009 18:30:15"));
+        QVERIFY(!mark->isVisible());
+        int editors = 0;
+        QTimer::singleShot(0, [&editors] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++editors;
+                dialog->reject();
+            }
+        });
+        QTest::keyClick(h.FocusOf("grid"), Qt::Key_Insert);
+        QCOMPARE(editors, 1);
+        QApplication::setActiveWindow(h.form.get());  // back from the editor
+        QTest::mouseClick(cell->findChild<QWidget*>("Frame1"), Qt::LeftButton);
+        QVERIFY(!mark->isVisible());
+        QTest::keyClick(h.FocusOf("grid"), Qt::Key_Right);
+        QVERIFY(mark->isVisible());
     }
 
     // Enter in the search column starts the search; on a found date chosen

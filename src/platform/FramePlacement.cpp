@@ -1,6 +1,7 @@
 #include "platform/FramePlacement.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -31,6 +32,19 @@ QMargins FrameMargins(const QWidget* window) {
     const QRect inner = window->geometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
             outer.bottom() - inner.bottom()};
+}
+
+void BringForward(QWidget* window) {
+    if (window == nullptr) {
+        return;
+    }
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+        (!window->isVisible() || window->isMinimized())) {
+        window->hide();
+    }
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
 }
 
 QRect ClientRectForOuter(QPoint outerTopLeft, QSize client, const QMargins& frame) {

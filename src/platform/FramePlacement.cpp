@@ -38,8 +38,10 @@ void BringForward(QWidget* window) {
     if (window == nullptr) {
         return;
     }
+    // The compositor does not tell a client that its window was minimised:
+    // a window that is not the active one may be out of sight.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-        (!window->isVisible() || window->isMinimized())) {
+        !window->isActiveWindow()) {
         window->hide();
     }
     window->showNormal();

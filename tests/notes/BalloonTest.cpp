@@ -297,6 +297,37 @@ class BalloonTest : public QObject {
         delete balon;
     }
 
+    // The window shows the balloon drawn at its own pixel density: at 1 the
+    // very pixels of RenderBalloon, at 2 (notes.balloon_hidpi) the picture
+    // drawn afresh at 2x, not the 1x one enlarged.
+    void windowDrawsAtItsPixelDensity() {
+        QWidget owner;
+        Balon* balon = new Balon(&owner);
+        balon->Compose(QStringLiteral("Заметки на 9 декабря 2009"), QStringLiteral("Купить свечи"));
+        const qreal ratio = balon->devicePixelRatioF();
+        const QImage shot = balon->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot.devicePixelRatio(), ratio);
+        const QImage expected =
+            RenderBalloon(balon->picture(), ratio).convertToFormat(QImage::Format_RGB32);
+        const int offset = qRound(kCanvasOffset * ratio);
+        int compared = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                const QPoint logical(static_cast<int>((x + offset) / ratio),
+                                     static_cast<int>((y + offset) / ratio));
+                if (!balon->mask().contains(logical)) {
+                    continue;
+                }
+                ++compared;
+                if (shot.pixel(x + offset, y + offset) != expected.pixel(x, y)) {
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
+                }
+            }
+        }
+        QVERIFY(compared > expected.width() * expected.height() / 2);
+        delete balon;
+    }
+
     void placedOnTheScreen() {
         QWidget owner;
         Balon* balon = new Balon(&owner);

@@ -10,6 +10,7 @@
 #include "app/Form1.h"
 #include "app/Splash.h"
 #include "core/ZoneCheck.h"
+#include "platform/FramePlacement.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translation.h"
@@ -68,11 +69,7 @@ int main(int argc, char** argv) {
     QObject::connect(&window, &noctiva::app::Form1::ended, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     QObject::connect(&instance, &noctiva::platform::SingleInstance::activateRequested, &window,
-                     [&window] {
-                         window.showNormal();
-                         window.raise();
-                         window.activateWindow();
-                     });
+                     [&window] { noctiva::platform::BringForward(&window); });
     noctiva::app::ExitSignals exitSignals;
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager&) { window.SaveSettings(); });

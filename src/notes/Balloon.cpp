@@ -170,6 +170,27 @@ void drawPiece(QPainter& painter, const QString& name, const QRectF& target) {
     painter.restore();
 }
 
+// The three pieces on white for a middle piece `textHeight` high, at the
+// device pixel ratio `ratio`.
+QImage drawPieces(int textHeight, qreal ratio) {
+    const int height = kTopHeight + textHeight + kBottomHeight;
+    QImage image(static_cast<int>(std::ceil(kBalloonWidth * ratio)),
+                 static_cast<int>(std::ceil(height * ratio)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    drawPiece(painter, QStringLiteral("balloon_top"), QRectF(0, 0, kBalloonWidth, kTopHeight));
+    if (textHeight > 0) {
+        drawPiece(painter, QStringLiteral("balloon_middle"),
+                  QRectF(0, kTopHeight, kBalloonWidth, textHeight));
+    }
+    drawPiece(painter, QStringLiteral("balloon_bottom"),
+              QRectF(0, kTopHeight + textHeight, kBalloonWidth, kBottomHeight));
+    return image;
+}
+
 }  // namespace
 
 BalloonPicture ComposeBalloon(const QString& title, const QString& note, int maxWindowHeight) {
@@ -192,23 +213,12 @@ BalloonPicture ComposeBalloon(const QString& title, const QString& note, int max
     result.clipped = cut.cut();
     result.textHeight = cut.height;
 
-    const int height = kTopHeight + result.textHeight + kBottomHeight;
-    result.picture = QImage(kBalloonWidth, height, QImage::Format_RGB32);
-    result.picture.fill(Qt::white);
-    QPainter painter(&result.picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawPiece(painter, QStringLiteral("balloon_top"), QRectF(0, 0, kBalloonWidth, kTopHeight));
-    if (result.textHeight > 0) {
-        drawPiece(painter, QStringLiteral("balloon_middle"),
-                  QRectF(0, kTopHeight, kBalloonWidth, result.textHeight));
-    }
-    drawPiece(painter, QStringLiteral("balloon_bottom"),
-              QRectF(0, kTopHeight + result.textHeight, kBalloonWidth, kBottomHeight));
+    result.picture = drawPieces(result.textHeight, 1.0);
     return result;
 }
 
-QImage RenderBalloon(const BalloonPicture& balloon) {
-    QImage image = balloon.picture.copy();
+QImage RenderBalloon(const BalloonPicture& balloon, qreal ratio) {
+    QImage image = ratio == 1.0 ? balloon.picture.copy() : drawPieces(balloon.textHeight, ratio);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(Qt::black);
@@ -269,6 +279,25 @@ QRegion RegionFromImage(const QImage& source) {
     return region;
 }
 
+QImage CutOutWhite(const QImage& rendered, int opacity) {
+    QImage image = rendered.convertToFormat(QImage::Format_ARGB32);
+    const int alpha = std::clamp(opacity, 0, 255);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = row[x];
+            row[x] = (p & 0xFFFFFFu) == 0xFFFFFFu
+                         ? 0u
+                         : qRgba(qRed(p), qGreen(p), qBlue(p), alpha * qAlpha(p) / 255);
+        }
+    }
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+bool PlacedRelativeToOwner() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 bool MakeTransparent(QWidget* window, int opacity) {
     if (window == nullptr || !window->isWindow()) {
         return false;
@@ -277,7 +306,17 @@ bool MakeTransparent(QWidget* window, int opacity) {
     return true;
 }
 
-Balon::Balon(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), owner_(owner) {
+// Where windows go where the compositor puts them, a tool tip window with its
+// owner as transient parent is mapped as a popup at its place relative to the
+// owner, with no grab of the pointer or the keyboard.
+Balon::Balon(QWidget* owner)
+    : QWidget(owner, (PlacedRelativeToOwner() ? Qt::ToolTip : Qt::Tool) | Qt::FramelessWindowHint),
+      owner_(owner),
+      relative_(PlacedRelativeToOwner()) {
+    if (relative_) {
+        // No window shapes there: the corners are transparent pixels.
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
     if (owner != nullptr) {
         ownerAt_ = owner->geometry().topLeft();
         owner->installEventFilter(this);
@@ -297,7 +336,7 @@ void Balon::Compose(const QString& title, const QString& note) {
     setAccessibleName(title);
     setAccessibleDescription(note);
     picture_ = ComposeBalloon(title, note, BalloonHeightLimit(availableArea(), wanted_));
-    rendered_ = RenderBalloon(picture_);
+    render();
     resize(picture_.picture.width() + kCanvasOffset, picture_.picture.height() + kCanvasOffset);
     const QRegion region = RegionFromImage(picture_.picture);
     if (region.isEmpty()) {
@@ -306,16 +345,42 @@ void Balon::Compose(const QString& title, const QString& note) {
         setMask(region);
     }
     fitOnScreen();
-    MakeTransparent(this, kBalloonOpacity);
+    if (!relative_) {
+        MakeTransparent(this, kBalloonOpacity);
+    }
     update();
+}
+
+void Balon::render() {
+    rendered_ = RenderBalloon(picture_, devicePixelRatioF());
+    if (relative_) {
+        rendered_ = CutOutWhite(rendered_, kBalloonOpacity);
+    }
 }
 
 void Balon::Place(QPoint topLeft) {
     wanted_ = topLeft;
+    const QPoint was = pos();
     fitOnScreen();
+    if (relative_ && isVisible() && pos() != was) {
+        // A popup keeps the place it was mapped at: map it anew.
+        hide();
+        show();
+    }
 }
 
 void Balon::ShowAboveOwner() {
+    if (relative_) {
+        // Shown only once the owner is on the screen: a popup needs a mapped
+        // parent, and without one it would be a window of its own.
+        wantShown_ = true;
+        if (!waitingForOwner_) {
+            waitingForOwner_ = true;
+            ownerWaits_ = 0;
+            attachToOwner();
+        }
+        return;
+    }
     const bool ownerShown = owner_ && owner_->window()->isVisible() &&
                             owner_->window()->windowHandle() != nullptr &&
                             !owner_->window()->windowHandle()->frameMargins().isNull();
@@ -337,13 +402,23 @@ void Balon::ShowAboveOwner() {
 void Balon::attachToOwner() {
     QWidget* owner = owner_ ? owner_->window() : nullptr;
     QWindow* owners = owner != nullptr ? owner->windowHandle() : nullptr;
-    const bool framed = owner != nullptr && owner->isVisible() && owners != nullptr &&
-                        !owners->frameMargins().isNull();
+    const bool shown = owner != nullptr && owner->isVisible() && owners != nullptr;
+    const bool framed =
+        shown && (relative_ ? owners->isExposed() : !owners->frameMargins().isNull());
     if (!framed && ++ownerWaits_ < kOwnerWaits) {
         QTimer::singleShot(kOwnerWaitMs, this, [this] { attachToOwner(); });
         return;
     }
     waitingForOwner_ = false;
+    if (relative_) {
+        if (wantShown_ && shown) {
+            winId();
+            windowHandle()->setTransientParent(owners);
+            show();
+        }
+        wantShown_ = false;
+        return;
+    }
     if (!isVisible() || owners == nullptr || windowHandle() == nullptr) {
         return;
     }
@@ -394,8 +469,17 @@ bool Balon::event(QEvent* event) {
 }
 
 void Balon::paintEvent(QPaintEvent*) {
+    if (!qFuzzyCompare(rendered_.devicePixelRatio(), devicePixelRatioF())) {
+        render();  // moved to a screen of another density
+    }
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    if (relative_) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else {
+        painter.fillRect(rect(), Qt::white);
+    }
     painter.drawImage(QPoint(kCanvasOffset, kCanvasOffset), rendered_);
 }
 

@@ -75,8 +75,21 @@ BalloonPicture ComposeBalloon(const QString& title, const QString& note, int max
 // less than kSmallestBalloonLimit.
 int BalloonHeightLimit(const QRect& area, QPoint topLeft);
 
-// The picture with the title and the text drawn over it, as the window shows it.
-QImage RenderBalloon(const BalloonPicture& balloon);
+// The picture with the title and the text drawn over it, as the window shows
+// it, at the device pixel ratio `ratio`: at 1 the picture itself with the
+// texts; above 1 the pieces and the texts are drawn afresh at that density
+// (the image's devicePixelRatio is `ratio`, its logical size the picture's).
+QImage RenderBalloon(const BalloonPicture& balloon, qreal ratio = 1.0);
+
+// The rendered balloon as a window with an alpha channel shows it: the white
+// pixels (cut away by RegionFromImage) transparent, the others at `opacity`
+// (of 255). Keeps the device pixel ratio.
+QImage CutOutWhite(const QImage& rendered, int opacity);
+
+// True on a platform whose windows cannot be placed at global positions
+// (Wayland): the balloon is then a tool tip of its owner, placed relative to
+// it, and drawn with alpha instead of a window shape.
+bool PlacedRelativeToOwner();
 
 // The window shape of a picture whose white pixels are cut away, in window
 // coordinates for a picture placed at (kCanvasOffset, kCanvasOffset): one
@@ -97,7 +110,9 @@ bool MakeTransparent(QWidget* window, int opacity);
 // a message, the note editor) ask for it to close (the owner of the window
 // decides, see BalloonController); closing destroys it. It moves with its
 // owner (also when the window manager frames the owner after the balloon
-// was placed), so that its tail keeps pointing where it was placed to.
+// was placed), so that its tail keeps pointing where it was placed to. Where
+// windows are placed relative to their owner (PlacedRelativeToOwner), it is
+// a tool tip window of the owner drawn with alpha, shown once the owner is.
 class Balon : public QWidget {
     Q_OBJECT
   public:
@@ -129,6 +144,7 @@ class Balon : public QWidget {
 
   private:
     void attachToOwner();
+    void render();
     QRect availableArea() const;
     void fitOnScreen();
 
@@ -139,6 +155,8 @@ class Balon : public QWidget {
     QPoint wanted_;
     BalloonPicture picture_;
     QImage rendered_;
+    bool relative_ = false;   // PlacedRelativeToOwner() when made
+    bool wantShown_ = false;  // to show once the owner is on the screen
     bool pressed_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/FramePlacement.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -31,6 +32,21 @@ QMargins FrameMargins(const QWidget* window) {
     const QRect inner = window->geometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
             outer.bottom() - inner.bottom()};
+}
+
+void BringForward(QWidget* window) {
+    if (window == nullptr) {
+        return;
+    }
+    // The compositor does not tell a client that its window was minimised:
+    // a window that is not the active one may be out of sight.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+        !window->isActiveWindow()) {
+        window->hide();
+    }
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
 }
 
 QRect ClientRectForOuter(QPoint outerTopLeft, QSize client, const QMargins& frame) {

@@ -21,6 +21,13 @@ namespace noctiva::platform {
 // framed it yet.
 QMargins FrameMargins(const QWidget* window);
 
+// Brings a hidden or minimised top-level window back to the front, normal
+// size. Where a client cannot lift its own window out of the minimised state
+// (Wayland, which does not even say that a window was minimised), a window
+// that is not the active one is mapped afresh, then asks for the focus
+// through whatever activation the platform offers.
+void BringForward(QWidget* window);
+
 // The client rectangle of a window of client size `client` whose outer
 // rectangle, `frame` wider on each side, has its top-left corner at
 // `outerTopLeft`.

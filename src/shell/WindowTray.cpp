@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "platform/FramePlacement.h"
 #include "shell/TrayArea.h"
 
 namespace noctiva::shell {
@@ -53,9 +54,7 @@ void WindowTray::ToTray() {
 void WindowTray::Restore() {
     watch_.stop();
     tray_.SetVisible(false);
-    window_->showNormal();
-    window_->raise();
-    window_->activateWindow();
+    platform::BringForward(window_);
 }
 
 void WindowTray::FromTray() {

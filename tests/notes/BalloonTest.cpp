@@ -95,6 +95,67 @@ class BalloonTest : public QObject {
         }
     }
 
+    // At a higher pixel density the pieces and texts are drawn afresh, not
+    // blown up: the same balloon in the same place, with detail finer than
+    // a logical pixel.
+    void renderedAtPixelDensity_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("2") << 2.0;
+        QTest::newRow("1.5") << 1.5;
+    }
+    void renderedAtPixelDensity() {
+        QFETCH(qreal, ratio);
+        const BalloonPicture b = ComposeBalloon(QStringLiteral("Заметки на 9 декабря 2009"),
+                                                QStringLiteral("Купить свечи"), 1000);
+        const QImage one = RenderBalloon(b);
+        const QImage dense = RenderBalloon(b, ratio);
+        QCOMPARE(dense.devicePixelRatio(), ratio);
+        QCOMPARE(dense.width(), static_cast<int>(std::ceil(kBalloonWidth * ratio)));
+        QCOMPARE(dense.height(), static_cast<int>(std::ceil(b.picture.height() * ratio)));
+        // Brought back to one pixel a point, it is the balloon drawn at 1x.
+        const QImage back =
+            dense.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB32);
+        qint64 difference = 0;
+        for (int y = 0; y < one.height(); ++y) {
+            for (int x = 0; x < one.width(); ++x) {
+                difference += std::abs(qGray(one.pixel(x, y)) - qGray(back.pixel(x, y)));
+            }
+        }
+        QVERIFY2(difference / (one.width() * one.height()) < 8,
+                 qPrintable(QString::number(difference)));
+        if (ratio == 2.0) {
+            // The title's glyphs have edges inside 2x2 blocks, which a
+            // picture drawn at 1x and doubled never has.
+            int mixed = 0;
+            for (int y = kTitleRect.top() * 2; y < kTitleRect.bottom() * 2; y += 2) {
+                for (int x = kTitleRect.left() * 2; x < kTitleRect.right() * 2; x += 2) {
+                    const QRgb p = dense.pixel(x, y);
+                    mixed += p != dense.pixel(x + 1, y) || p != dense.pixel(x, y + 1) ||
+                             p != dense.pixel(x + 1, y + 1);
+                }
+            }
+            QVERIFY2(mixed > 50, qPrintable(QString::number(mixed)));
+        }
+    }
+
+    // Drawn with alpha, the cut-away white is transparent and the rest keeps
+    // its colour at the balloon's opacity.
+    void cutOutWhite() {
+        QImage image(3, 1, QImage::Format_RGB32);
+        image.setDevicePixelRatio(2);
+        image.setPixel(0, 0, qRgb(255, 255, 255));
+        image.setPixel(1, 0, qRgb(254, 255, 255));
+        image.setPixel(2, 0, qRgb(10, 20, 30));
+        const QImage cut = CutOutWhite(image, 220).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(cut.devicePixelRatio(), 2.0);
+        QCOMPARE(qAlpha(cut.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(cut.pixel(1, 0)), 220);
+        QCOMPARE(qAlpha(cut.pixel(2, 0)), 220);
+        QVERIFY(std::abs(qRed(cut.pixel(2, 0)) - 10) <= 1);
+        QVERIFY(std::abs(qBlue(cut.pixel(2, 0)) - 30) <= 1);
+    }
+
     void longerNoteMakesItTaller() {
         const BalloonPicture one = ComposeBalloon(QStringLiteral("t"), QStringLiteral("a"), 1000);
         const BalloonPicture three =
@@ -233,6 +294,37 @@ class BalloonTest : public QObject {
         QCOMPARE(balon->size(), balon->picture().picture.size() + QSize(1, 1));
         QVERIFY(!balon->mask().contains(QPoint(1, 1)));  // outside the bubble
         QVERIFY(balon->mask().contains(QPoint(100, kTopHeight + 2)));
+        delete balon;
+    }
+
+    // The window shows the balloon drawn at its own pixel density: at 1 the
+    // very pixels of RenderBalloon, at 2 (notes.balloon_hidpi) the picture
+    // drawn afresh at 2x, not the 1x one enlarged.
+    void windowDrawsAtItsPixelDensity() {
+        QWidget owner;
+        Balon* balon = new Balon(&owner);
+        balon->Compose(QStringLiteral("Заметки на 9 декабря 2009"), QStringLiteral("Купить свечи"));
+        const qreal ratio = balon->devicePixelRatioF();
+        const QImage shot = balon->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot.devicePixelRatio(), ratio);
+        const QImage expected =
+            RenderBalloon(balon->picture(), ratio).convertToFormat(QImage::Format_RGB32);
+        const int offset = qRound(kCanvasOffset * ratio);
+        int compared = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                const QPoint logical(static_cast<int>((x + offset) / ratio),
+                                     static_cast<int>((y + offset) / ratio));
+                if (!balon->mask().contains(logical)) {
+                    continue;
+                }
+                ++compared;
+                if (shot.pixel(x + offset, y + offset) != expected.pixel(x, y)) {
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
+                }
+            }
+        }
+        QVERIFY(compared > expected.width() * expected.height() / 2);
         delete balon;
     }
 

@@ -1,0 +1,133 @@
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include "AppTestSupport.h"
+
+#include "app/Form1.h"
+#include "app/PageSwitch.h"
+#include "app/ScreenFit.h"
+
+using noctiva::app::FittedWindow;
+using noctiva::app::FitToScreen;
+
+namespace {
+
+// The window as drawn, without a frame: 772 by 574 pixels.
+const QSize kDrawn(772, 574);
+
+// The labels whose text does not fit them, by name and text.
+QStringList ClippedLabels(const QWidget* form) {
+    QStringList clipped;
+    for (const QLabel* label : form->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->wordWrap() || !label->isVisibleTo(form) ||
+            label->window() != form) {
+            continue;
+        }
+        const QSize need = label->sizeHint();
+        if (need.width() > label->width() + 1 || need.height() > label->height() + 1) {
+            clipped << label->objectName() + QLatin1Char(':') + label->text();
+        }
+    }
+    clipped.sort();
+    return clipped;
+}
+
+struct FontScope {
+    QFont saved = QApplication::font();
+    explicit FontScope(double points) {
+        QFont f = saved;
+        f.setPointSizeF(points);
+        QApplication::setFont(f);
+    }
+    ~FontScope() { QApplication::setFont(saved); }
+};
+
+}  // namespace
+
+class WindowScaleTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void fitToScreen_data() {
+        QTest::addColumn<QSize>("content");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<bool>("scrolls");
+        const QMargins openbox(1, 1, 22, 5);  // left, top, right, bottom
+        const QRect fullHd(0, 0, 1920, 1080);
+        const QRect scale2(0, 0, 960, 540);
+        QTest::newRow("fits") << kDrawn << openbox << fullHd << kDrawn << false;
+        QTest::newRow("fits to the pixel")
+            << QSize(958, 514) << QMargins(1, 20, 1, 6) << scale2 << QSize(958, 514) << false;
+        QTest::newRow("too tall: narrower content gets a bar beside it")
+            << kDrawn << QMargins(1, 20, 1, 6) << scale2 << QSize(772 + 14, 514) << true;
+        QTest::newRow("too tall, and the bar makes it too wide")
+            << QSize(950, 600) << QMargins() << scale2 << QSize(960, 540) << true;
+        QTest::newRow("too wide only")
+            << QSize(1000, 300) << QMargins() << scale2 << QSize(960, 314) << true;
+        QTest::newRow("on a panel-shortened screen")
+            << kDrawn << QMargins() << QRect(0, 32, 1024, 536) << QSize(772 + 14, 536) << true;
+    }
+
+    void fitToScreen() {
+        QFETCH(QSize, content);
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, available);
+        const FittedWindow fitted = FitToScreen(content, frame, available, 14);
+        QTEST(fitted.client, "client");
+        QTEST(fitted.scrolls, "scrolls");
+    }
+
+    // At the font the layout was drawn for, the window is as it always was.
+    void defaultFontKeepsTheWindow() {
+        noctiva::testing::WindowHarness h;
+        h.Make();
+        QCOMPARE(h.form->size(), kDrawn);
+        QVERIFY(!h.form->findChild<QScrollArea*>());
+    }
+
+    // A 14 point system font enlarges the window by 14/9; no text that fits
+    // as drawn is cut off; the offscreen screen (800 by 600) is too small,
+    // so the window fits it and scrolls, and the keyboard scrolls the
+    // search's last command into view.
+    void largeFontEnlargesAndFits() {
+        QStringList clippedAsDrawn;
+        {
+            noctiva::testing::WindowHarness h;
+            h.Make();
+            noctiva::testing::Area<noctiva::app::PageSwitch>(h.form).SwitchPage(1);
+            clippedAsDrawn = ClippedLabels(h.form.get());
+        }
+        FontScope font(14);
+        noctiva::testing::WindowHarness h;
+        h.Make();
+        auto* area = h.form->findChild<QScrollArea*>();
+        QVERIFY(area);
+        const QSize content = area->widget()->size();
+        QCOMPARE(content, QSize(qRound(772 * 14 / 9.0), qRound(574 * 14 / 9.0)));
+        const QRect available = h.form->screen()->availableGeometry();
+        QVERIFY(available.contains(h.form->geometry()));
+
+        auto& pages = noctiva::testing::Area<noctiva::app::PageSwitch>(h.form);
+        pages.SwitchPage(1);
+        QCOMPARE(ClippedLabels(h.form.get()), clippedAsDrawn);
+
+        h.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+        QWidget* start = h.form->findChild<QWidget*>(QStringLiteral("Label70"));
+        QVERIFY(start);
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+        start->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(area->viewport()->rect().contains(
+            QRect(start->mapTo(area->viewport(), QPoint()), start->size())));
+        QVERIFY(area->verticalScrollBar()->value() > 0);
+    }
+};
+
+QTEST_MAIN(WindowScaleTest)
+#include "WindowScaleTest.moc"

@@ -80,6 +80,7 @@ void ScreenFit::Fit() {
 void ScreenFit::Wrap() {
     area_ = new QScrollArea(window_);
     area_->setFrameShape(QFrame::NoFrame);
+    area_->setFocusPolicy(Qt::NoFocus);  // the keyboard walk stays as it was
     area_->setObjectName(QStringLiteral("windowScroll"));
     auto* content = new QWidget;  // owned by the scroll area below
     content->setFixedSize(content_);

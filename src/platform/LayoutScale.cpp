@@ -1,6 +1,8 @@
 #include "platform/LayoutScale.h"
 
+#include <QLabel>
 #include <QLayout>
+#include <QPixmap>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
@@ -70,6 +72,19 @@ void ScaleLayout(QLayout* layout, double scale) {
     }
 }
 
+// A picture that fills its label grows with it, and so does whatever is
+// painted into it later.
+void ScalePicture(QWidget* w) {
+    auto* label = qobject_cast<QLabel*>(w);
+    if (!label || label->hasScaledContents()) {
+        return;
+    }
+    const QPixmap picture = label->pixmap();
+    if (!picture.isNull() && picture.deviceIndependentSize().toSize() == label->size()) {
+        label->setScaledContents(true);
+    }
+}
+
 // Children first: a child's own font grows from its own size before its
 // parent's grows, and the fonts it inherits follow the parent's.
 void ScaleBelow(QWidget* parent, double scale) {
@@ -79,6 +94,7 @@ void ScaleBelow(QWidget* parent, double scale) {
             continue;
         }
         ScaleBelow(w, scale);
+        ScalePicture(w);
         ScaleFont(w, scale);
         ScaleLayout(w->layout(), scale);
         const QRect geometry = Scaled(w->geometry(), scale);

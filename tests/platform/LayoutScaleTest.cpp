@@ -1,6 +1,7 @@
 #include "platform/LayoutScale.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <QTest>
 #include <QWidget>
 
@@ -70,6 +71,12 @@ class LayoutScaleTest : public QObject {
         auto* right = new QLabel(QStringLiteral("Календарь"), panel);
         right->setFixedSize(33, 20);
         right->move(38, 5);
+        auto* picture = new QLabel(&window);  // filled by its picture
+        picture->setPixmap(QPixmap(40, 30));
+        picture->setGeometry(200, 0, 40, 30);
+        auto* icon = new QLabel(&window);  // a small picture in a larger label
+        icon->setPixmap(QPixmap(16, 16));
+        icon->setGeometry(200, 50, 40, 30);
         auto* menu = new QWidget(&window, Qt::Popup);  // another window: left alone
         menu->setGeometry(0, 0, 50, 50);
 
@@ -84,6 +91,8 @@ class LayoutScaleTest : public QObject {
         QTEST(left->font().pointSizeF(), "ownFont");
         QVERIFY(left->font().bold());
         QTEST(right->font().pointSizeF(), "inheritedFont");
+        QCOMPARE(picture->hasScaledContents(), scale != 1.0);
+        QVERIFY(!icon->hasScaledContents());
         QCOMPARE(menu->geometry(), QRect(0, 0, 50, 50));
         QCOMPARE(LayoutScaleOf(right), scale == 1.0 ? 1.0 : scale);
         QCOMPARE(ScaledPixels(right, 10), qRound(10 * scale));

@@ -7,7 +7,6 @@
 
 #include <QMargins>
 #include <QObject>
-#include <QPointer>
 #include <QRect>
 #include <QSize>
 
@@ -48,7 +47,7 @@ class ScreenFit : public QObject {
     QWidget* window_;
     QSize content_;  // the window's own fixed size: the whole layout
     QMargins frame_;
-    QPointer<QScrollArea> area_;
+    QScrollArea* area_ = nullptr;  // a child of the window, once it needs one
     bool screenWatched_ = false;
 };
 

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace noctiva::platform {
 
@@ -103,6 +105,51 @@ void ScaleBelow(QWidget* parent, double scale) {
     }
 }
 
+// The height of one line of a label's text.
+int LineHeight(const QLabel* label) {
+    return label->fontMetrics().height() + 2 * (label->margin() + label->frameWidth());
+}
+
+// What of a text label's text it has room for: one line's height, and the
+// width of the text it holds.
+struct TextRoom {
+    QLabel* label;
+    bool line;
+    bool width;
+};
+
+std::optional<TextRoom> RoomOf(QLabel* label) {
+    if (label->wordWrap() || !label->pixmap().isNull()) {
+        return std::nullopt;
+    }
+    const bool line = label->height() >= LineHeight(label);
+    const bool width = !label->text().isEmpty() && label->sizeHint().width() <= label->width();
+    if (!line && !width) {
+        return std::nullopt;
+    }
+    return TextRoom{label, line, width};
+}
+
+// Font sizes do not grow quite in step with the scale: a label keeps the
+// room it had for its text, growing by the pixel or two it now lacks.
+void KeepRoom(const TextRoom& room) {
+    QLabel* label = room.label;
+    QSize need = label->size();
+    if (room.line) {
+        need.setHeight(std::max(need.height(), LineHeight(label)));
+    }
+    if (room.width) {
+        need.setWidth(std::max(need.width(), label->sizeHint().width()));
+    }
+    if (need == label->size()) {
+        return;
+    }
+    if (label->minimumSize() == label->maximumSize()) {
+        label->setFixedSize(need);
+    }
+    label->resize(need);
+}
+
 }  // namespace
 
 double LayoutScale(const QFont& systemFont) {
@@ -120,12 +167,23 @@ void ScaleWidgetTree(QWidget* root, double scale) {
     if (!root || scale == 1.0) {
         return;
     }
+    std::vector<TextRoom> rooms;
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->window() == root) {
+            if (const auto room = RoomOf(label)) {
+                rooms.push_back(*room);
+            }
+        }
+    }
     ScaleBelow(root, scale);
     ScaleFont(root, scale);
     ScaleLayout(root->layout(), scale);
     ScaleSizeLimits(root, scale);
     root->resize(Scaled(root->size(), scale));
     root->setProperty(kScaleProperty, scale);
+    for (const TextRoom& room : rooms) {
+        KeepRoom(room);
+    }
 }
 
 double LayoutScaleOf(const QWidget* w) {

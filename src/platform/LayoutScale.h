@@ -19,7 +19,8 @@ double LayoutScale(const QFont& systemFont);
 // Enlarges a finished widget tree by `scale`: the root's fixed size, and of
 // every widget below it (other windows excepted) its geometry, its minimum,
 // maximum and fixed sizes, its own font, its layout's margins and spacing,
-// and the picture of a label that the picture fills. The root remembers the scale for LayoutScaleOf. A scale of 1
+// and the picture of a label that the picture fills. A label that showed its
+// whole text still does. The root remembers the scale for LayoutScaleOf. A scale of 1
 // changes nothing.
 void ScaleWidgetTree(QWidget* root, double scale);
 

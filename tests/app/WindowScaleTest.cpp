@@ -29,7 +29,12 @@ QStringList ClippedLabels(const QWidget* form) {
         }
         const QSize need = label->sizeHint();
         if (need.width() > label->width() + 1 || need.height() > label->height() + 1) {
-            clipped << label->objectName() + QLatin1Char(':') + label->text();
+            clipped << QStringLiteral("%1 %2x%3 in %4x%5")
+                           .arg(label->text())
+                           .arg(need.width())
+                           .arg(need.height())
+                           .arg(label->width())
+                           .arg(label->height());
         }
     }
     clipped.sort();
@@ -94,7 +99,7 @@ class WindowScaleTest : public QObject {
     // A 14 point system font enlarges the window by 14/9; no text that fits
     // as drawn is cut off; the offscreen screen (800 by 600) is too small,
     // so the window fits it and scrolls, and the keyboard scrolls the
-    // search's last command into view.
+    // lowest control into view.
     void largeFontEnlargesAndFits() {
         QStringList clippedAsDrawn;
         {
@@ -115,17 +120,32 @@ class WindowScaleTest : public QObject {
 
         auto& pages = noctiva::testing::Area<noctiva::app::PageSwitch>(h.form);
         pages.SwitchPage(1);
-        QCOMPARE(ClippedLabels(h.form.get()), clippedAsDrawn);
+        QCOMPARE(ClippedLabels(h.form.get()).join(u"; "), clippedAsDrawn.join(u"; "));
 
         h.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
-        QWidget* start = h.form->findChild<QWidget*>(QStringLiteral("Label70"));
-        QVERIFY(start);
-        QCOMPARE(area->verticalScrollBar()->value(), 0);
-        start->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(area->viewport()->rect().contains(
-            QRect(start->mapTo(area->viewport(), QPoint()), start->size())));
-        QVERIFY(area->verticalScrollBar()->value() > 0);
+        h.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+        // The lowest of the controls that the keyboard reaches.
+        QWidget* inner = area->widget();
+        QWidget* lowest = nullptr;
+        int bottom = 0;
+        for (QWidget* w : inner->findChildren<QWidget*>()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(inner)) {
+                const int b = w->mapTo(inner, QPoint(0, w->height())).y();
+                if (b > bottom) {
+                    bottom = b;
+                    lowest = w;
+                }
+            }
+        }
+        QVERIFY(lowest);
+        auto shown = [&] {
+            return area->viewport()->rect().contains(
+                QRect(lowest->mapTo(area->viewport(), QPoint()), lowest->size()));
+        };
+        QVERIFY2(!shown(), "the lowest control shows without scrolling");
+        lowest->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(shown());
     }
 };
 

@@ -88,3 +88,34 @@ read -r cx cy cw ch < <(client_of "$win")
 echo "client $cx $cy ${cw}x$ch, frame $(extents_of "$win")"
 [ "$ch" -lt $((2 * 574)) ] || fail "the window is $ch px high: it did not fit"
 "$grab" "$out/scale2_top.png" >/dev/null
+
+# The top bar's background above the day report panel: the window's light
+# colour while the view is at the top, the report's dark frame once it has
+# scrolled down.
+top=$(colours_at 20 36)
+echo "at the top: $top"
+xdotool mousemove $((cx + 2 * 100)) $((cy + 2 * 250))  # over the day report
+for _ in 1 2 3 4 5; do xdotool click 5; done
+scrolled=""
+for _ in $(seq 50); do
+  scrolled=$(colours_at 20 36)
+  [ "$scrolled" != "$top" ] && break
+  sleep 0.1
+done
+[ "$scrolled" != "$top" ] || fail "the wheel does not scroll the window"
+"$grab" "$out/scale2_bottom.png" >/dev/null
+# The keyboard goes to the next of the top bar's fields: the view follows it.
+xdotool key Tab
+back=""
+for _ in $(seq 50); do
+  back=$(colours_at 20 36)
+  [ "$back" = "$top" ] && break
+  sleep 0.1
+done
+[ "$back" = "$top" ] || fail "the keyboard focus in the top bar does not scroll it into view"
+
+kill -TERM "$app_pid"
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "SIGTERM did not end the program"
+app_pid=""
+echo "screen fit test passed"

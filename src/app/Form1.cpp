@@ -16,6 +16,7 @@
 #include "app/NotesArea.h"
 #include "app/OptionsMenu.h"
 #include "app/PageSwitch.h"
+#include "app/ScreenFit.h"
 #include "app/Selection.h"
 #include "app/SkyOptions.h"
 #include "app/TopBar.h"
@@ -28,6 +29,7 @@
 #include "descriptions/PageFile.h"
 #include "notes/NoteStore.h"
 #include "platform/Fonts.h"
+#include "platform/LayoutScale.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "search/SearchPanel.h"
@@ -115,6 +117,9 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     QObject::connect(selection_, &Selection::changed, w.report, &DayReportController::calculate);
 
     new WindowKeys(this);  // after the parts: Enter goes to the search column
+    // A larger system font enlarges the whole window; then it fits the screen.
+    platform::ScaleWidgetTree(this, platform::LayoutScale(QApplication::font()));
+    fit_ = new ScreenFit(this);  // after the parts: it may move them into a scroll area
 
     splashTimer_ = new QTimer(this);  // Timer2
     splashTimer_->setInterval(500);
@@ -136,6 +141,7 @@ Form1::~Form1() {
 void Form1::PlaceWindow(int topTwips, int leftTwips) {
     // The saved position only when the whole title bar is on the screens;
     // otherwise, as without one, centred on the primary screen.
+    fit_->Fit();
     QList<QRect> screens;
     QScreen* primary = QGuiApplication::primaryScreen();
     if (primary) {

@@ -35,6 +35,7 @@ class Selection;
 class WindowOptions;
 class WindowPages;
 class SkyOptions;
+class ScreenFit;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -122,6 +123,7 @@ class Form1 : public QWidget {
     shell::SchemeChoice* schemes_ = nullptr;  // "Цветовая схема"
     shell::WindowTray* tray_ = nullptr;       // into the notification area and back
     SkyOptions* sky_ = nullptr;               // the place and the lunar-day rule
+    ScreenFit* fit_ = nullptr;                // within the screen, scrolling where it must
     // Closes the splash once, after the first activation; gone once it has.
     QPointer<QTimer> splashTimer_;
     // Set by ExitMe: whether the settings reached the disk.

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/CommandWidget.h"
+#include "platform/LayoutScale.h"
 #include "platform/Twips.h"
 #include "shell/TextColours.h"
 
@@ -64,7 +65,7 @@ void PageSwitch::SwitchPage(int index) {
         }
         QFrame* shape = tabs_[static_cast<size_t>(i)].shape;
         shape->lower();
-        shape->move(shape->x(), TwipsToPixels(585));
+        shape->move(shape->x(), platform::ScaledPixels(shape, TwipsToPixels(585)));
         Picture4[static_cast<size_t>(i)]->hide();
     }
     Picture4[2]->hide();
@@ -76,7 +77,7 @@ void PageSwitch::SwitchPage(int index) {
         const Tab& tab = tabs_[static_cast<size_t>(index)];
         tab.shape->raise();
         tab.hit->raise();
-        tab.shape->move(tab.shape->x(), TwipsToPixels(570));
+        tab.shape->move(tab.shape->x(), platform::ScaledPixels(tab.shape, TwipsToPixels(570)));
     }
     PaintTabs();
     for (int i = 0; i < 2; ++i) {

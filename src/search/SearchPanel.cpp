@@ -14,6 +14,7 @@
 #include "pictures.h"
 #include "platform/CommandWidget.h"
 #include "platform/Fonts.h"
+#include "platform/LayoutScale.h"
 #include "search/Process.h"
 #include "shell/SchemePainter.h"
 #include "shell/TextColours.h"
@@ -202,7 +203,8 @@ void SearchPanel::ModeChosen() {
     }
     const QPoint origin = Combo2->parentWidget()->pos();
     auto moveTo = [&origin](QWidget* w, int left, int top) {
-        w->move(left - origin.x(), top - origin.y());
+        w->move(platform::ScaledPixels(w, left) - origin.x(),
+                platform::ScaledPixels(w, top) - origin.y());
     };
     switch (Combo2->currentIndex()) {
         case 0:

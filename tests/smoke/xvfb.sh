@@ -2,8 +2,9 @@
 # server of the test's own on a display that the server picks itself (so tests
 # running side by side never share one), waits until it accepts clients, and
 # exports DISPLAY; the caller kills $xvfb_pid when it is done. Needs $work.
+# The screen is 1024x768x24 unless given (start_xvfb 1920x1080x24).
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/xvfb.display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$work/xvfb.display" >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/xvfb.display" ] && break; sleep 0.05; done
   [ -s "$work/xvfb.display" ] || { echo "Xvfb did not start"; exit 1; }

@@ -15,6 +15,7 @@
 #include "core/Zodiac.h"
 #include "pictures.h"
 #include "platform/Fonts.h"
+#include "platform/LayoutScale.h"
 #include "platform/Twips.h"
 
 namespace noctiva::app {
@@ -242,7 +243,8 @@ void DayReportPanel::PlaceEclipticMarker(float longitude) {
     markerCentre_ =
         QPoint(static_cast<int>(std::lround(centreX)), static_cast<int>(std::lround(centreY)));
     const double half = kMarkerTwips / 2.0;
-    marker_->move(TwipsToPixelsRounded(centreX - half), TwipsToPixelsRounded(centreY - half));
+    marker_->move(platform::ScaledPixels(marker_, TwipsToPixelsRounded(centreX - half)),
+                  platform::ScaledPixels(marker_, TwipsToPixelsRounded(centreY - half)));
 }
 
 void DayReportPanel::ShowSignPicture(int sign) {

@@ -11,6 +11,7 @@
 
 #include "app/CalendarPage.h"
 #include "app/DayReportController.h"
+#include "app/Dialogs.h"
 #include "app/Form1.h"
 #include "app/HoverFrames.h"
 #include "app/Navigation.h"
@@ -123,6 +124,9 @@ void Form1::AttachNotifications(const Wiring& w) {
         center->SetOptions(items->options(), sky_->place());
     };
     QObject::connect(items, &shell::NotificationMenu::changed, center, apply);
+    QObject::connect(items, &shell::NotificationMenu::saveFailed, this, [this](const QString& why) {
+        dialogs_->Warn(QStringLiteral("Настройки не сохранены: %1").arg(why));
+    });
     QObject::connect(sky_, &SkyOptions::changed, center, apply);
     apply();
     // A window that starts out of sight announces the day's note.

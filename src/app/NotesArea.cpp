@@ -1,6 +1,9 @@
 #include "app/NotesArea.h"
 
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
+#include <QWindowStateChangeEvent>
 
 #include "app/CalendarPage.h"
 #include "app/Dialogs.h"
@@ -28,7 +31,9 @@ NotesArea::NotesArea(QWidget* window, platform::SettingsStore& settings, const S
       dialogs_(dialogs),
       scheme_(scheme),
       store_(std::make_unique<notes::NoteStore>(settings)),
-      balloon_(std::make_unique<notes::BalloonController>(*this, notes::MakeBalonView(window))) {}
+      balloon_(std::make_unique<notes::BalloonController>(*this, notes::MakeBalonView(window))) {
+    window_->installEventFilter(this);
+}
 
 NotesArea::~NotesArea() = default;
 
@@ -95,6 +100,22 @@ QRect NotesArea::MainClient() const {
 
 void NotesArea::AttachTray(const shell::WindowTray& tray) {
     tray_ = &tray;
+}
+
+bool NotesArea::eventFilter(QObject* watched, QEvent* event) {
+    // Brought back from the taskbar: the selected day's note comes up as on
+    // any other way back into sight. Once the window has its place again,
+    // and for the date selected then (a way back may also move to today).
+    if (watched == window_ && event->type() == QEvent::WindowStateChange &&
+        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) &&
+        !window_->isMinimized()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!balloon_->BalloonVisible() && window_->isVisible()) {
+                balloon_->ShowZam(selection_.value());
+            }
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool NotesArea::InTray() const {

@@ -64,6 +64,9 @@ class NotesArea : public QObject, public notes::BalloonHost {
     QDate CellDate(int i) const override;
     QPoint CellPos(int i) const override;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   signals:
     // The pointer came over a note command.
     void commandHovered(QWidget* command);

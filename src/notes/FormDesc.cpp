@@ -2,6 +2,7 @@
 
 #include "core/DateText.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +24,9 @@ namespace noctiva::notes {
 namespace {
 
 constexpr int kClientWidth = 309;
+// What a framing window manager puts beside the title: the window's icon,
+// up to three buttons and the margins.
+constexpr int kTitleBarRoom = 120;
 constexpr int kClientHeight = 158;
 constexpr double kFontPoints = 8.25;
 // The hover frame out of sight.
@@ -147,6 +151,13 @@ QString EditorCaption(QDate date) {
     return longDate(date) + QStringLiteral(" - заметки дня");
 }
 
+int EditorWidth(const QString& caption, const QFont& titleFont) {
+    // Title bars mostly draw their text in bold.
+    QFont bold = titleFont;
+    bold.setBold(true);
+    return std::max(kClientWidth, QFontMetrics(bold).horizontalAdvance(caption) + kTitleBarRoom);
+}
+
 FormDesc::FormDesc(QWidget* mainWindow, NoteStore& store, DateSerial selected,
                    const EditorColours& colours)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -156,12 +167,18 @@ FormDesc::FormDesc(QWidget* mainWindow, NoteStore& store, DateSerial selected,
     setObjectName(QStringLiteral("FormDesc"));
     setModal(true);
     setFont(platform::UiFont(kFontPoints));
-    setFixedSize(kClientWidth, kClientHeight);
-    setWindowTitle(EditorCaption(LocalDate(selected)));
+    const QString caption = EditorCaption(LocalDate(selected));
+    // Wide enough for the whole title in a frame's title bar; what is right
+    // of the text box keeps its distance from the right edge.
+    // The desktop theme's title bar font, else the application's.
+    width_ = EditorWidth(caption, QApplication::font("QMdiSubWindowTitleBar"));
+    const int wider = width_ - kClientWidth;
+    setFixedSize(width_, kClientHeight);
+    setWindowTitle(caption);
 
     panel_ = new FilledShape(this, colours.panelFill, colours.panelBorder);
     panel_->setObjectName(QStringLiteral("Shape1"));
-    panel_->setGeometry(6, 5, 297, 120);
+    panel_->setGeometry(6, 5, 297 + wider, 120);
 
     shape4_ = new FilledShape(this, colours.highlight, QColor());
     shape4_->setObjectName(QStringLiteral("Shape4"));
@@ -174,17 +191,17 @@ FormDesc::FormDesc(QWidget* mainWindow, NoteStore& store, DateSerial selected,
 
     text2_ = new QPlainTextEdit(this);
     text2_->setObjectName(QStringLiteral("Text2"));
-    text2_->setGeometry(14, 27, 281, 67);
+    text2_->setGeometry(14, 27, 281 + wider, 67);
     text2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text2_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text2_->installEventFilter(this);
 
     auto* clear = EditorCommand(this, Icon::Clear, QStringLiteral("Очистить"), "Label4");
-    PlaceCommand(clear, QRect(224, 100, 70, 18));
+    PlaceCommand(clear, QRect(224 + wider, 100, 70, 18));
     auto* okArea = EditorCommand(this, Icon::Ok, QStringLiteral(" Ok"), "Label18");
-    PlaceCommand(okArea, QRect(182, 133, 38, 18));
+    PlaceCommand(okArea, QRect(182 + wider, 133, 38, 18));
     auto* cancelArea = EditorCommand(this, Icon::Cancel, QStringLiteral(" Отмена"), "Label1");
-    PlaceCommand(cancelArea, QRect(237, 133, 62, 18));
+    PlaceCommand(cancelArea, QRect(237 + wider, 133, 62, 18));
     QObject::connect(clear, &platform::CommandWidget::clicked, this, &FormDesc::clearText);
     QObject::connect(okArea, &platform::CommandWidget::clicked, this, &FormDesc::ok);
     QObject::connect(cancelArea, &platform::CommandWidget::clicked, this, &FormDesc::cancel);
@@ -253,11 +270,11 @@ void FormDesc::clearText() {
 
 void FormDesc::showError(const QString& message) {
     error_->setText(message);
-    const int width = kClientWidth - 12;
+    const int width = width_ - 12;
     const int height = error_->heightForWidth(width);
     error_->setGeometry(6, kClientHeight, width, height);
     error_->show();
-    setFixedSize(kClientWidth, kClientHeight + height + 6);
+    setFixedSize(width_, kClientHeight + height + 6);
     place();
     text2_->setFocus();
 }

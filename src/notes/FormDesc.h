@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -34,6 +35,9 @@ QPoint EditorPosition(const QRect& mainFrame, const QSize& editorFrame);
 
 // "9 декабря 2009 - заметки дня".
 QString EditorCaption(QDate date);
+// The editor's width in pixels: its designed 309, or more when `caption` in
+// the title bar's font needs more beside the frame's icon and buttons.
+int EditorWidth(const QString& caption, const QFont& titleFont);
 
 // The modal note editor. Made afresh for each opening:
 //
@@ -71,6 +75,7 @@ class FormDesc : public QDialog {
 
     NoteStore& store_;
     DateSerial date_;
+    int width_ = 0;        // fixed: wide enough for the title
     QString loaded_;       // the stored value when the editor opened
     QString loadedShown_;  // the same text as the text box shows it
     QWidget* panel_ = nullptr;

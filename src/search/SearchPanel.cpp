@@ -15,6 +15,7 @@
 #include "platform/CommandWidget.h"
 #include "platform/Fonts.h"
 #include "platform/LayoutScale.h"
+#include "search/ModeList.h"
 #include "search/Process.h"
 #include "shell/SchemePainter.h"
 #include "shell/TextColours.h"
@@ -90,10 +91,14 @@ void SearchPanel::Build(QWidget* container) {
         w->setFont(platform::UiFont(8.25));
     };
 
-    Combo2 = new QComboBox(container);
+    auto* modes = new ModeList(container);
+    Combo2 = modes;
     place(Combo2, 402, 128, 153, 21);
-    for (const char* item : kModeItems) {
-        Combo2->addItem(QString::fromUtf8(item));
+    for (size_t i = 0; i < kModeItems.size(); ++i) {
+        // The closed box shortens the longest mode as the period's caption
+        // is shortened, when it has no room for it in the interface font.
+        modes->addMode(QString::fromUtf8(kModeItems[i]),
+                       i == 3 ? QStringLiteral("Период л/д и знак") : QString());
     }
 
     Label74 = new QLabel(container);

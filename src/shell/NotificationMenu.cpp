@@ -97,9 +97,12 @@ AlertOptions NotificationMenu::options() const {
 
 void NotificationMenu::Chosen() {
     const AlertOptions o = options();
-    // A failed write is not worth a message: the choice holds for this run.
-    (void)WriteAlertOptions(store_, o);
+    // The choice holds for this run even when it could not be kept.
+    const bool saved = WriteAlertOptions(store_, o);
     emit changed(o);
+    if (!saved) {
+        emit saveFailed(store_.lastError());
+    }
 }
 
 }  // namespace noctiva::shell

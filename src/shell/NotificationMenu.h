@@ -48,6 +48,9 @@ class NotificationMenu : public QObject {
   signals:
     // An item was chosen; the settings are written.
     void changed(const noctiva::shell::AlertOptions& options);
+    // The settings store refused the choice (a full disk, a read-only file);
+    // `reason` is the store's message. The choice still holds for this run.
+    void saveFailed(const QString& reason);
 
   private:
     void Chosen();

@@ -165,6 +165,22 @@ class NotesWiringTest : public QObject {
         QVERIFY(asked.isEmpty());
     }
 
+    // A day chosen while the window was minimised shows its note once the
+    // window is back from the taskbar, not at the next selection change.
+    void restoredFromTheTaskbarShowsTheNote() {
+        Harness h;
+        notes::NoteStore store(h.store);
+        QVERIFY(store.WriteNote(At(2009, 12, 20), QStringLiteral("Праздник")));
+        h.Start();
+        notes::BalloonController& balloon = testing::Area<app::NotesArea>(h.form).balloon();
+        h.form->showMinimized();
+        testing::Area<app::Navigation>(h.form).ShowDate(At(2009, 12, 20));
+        QVERIFY(!balloon.BalloonVisible());
+        h.form->showNormal();
+        QTRY_VERIFY(balloon.BalloonVisible());
+        QCOMPARE(balloon.state().kind, notes::BalloonState::Kind::NoteShowing);
+    }
+
     void hoveringAMarkedDayShowsItsNote() {
         Harness h;
         notes::NoteStore store(h.store);

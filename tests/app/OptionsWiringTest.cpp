@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <optional>
 
 #include "../platform/RunAsNobody.h"
@@ -22,6 +23,7 @@
 #include "app/SkyOptions.h"
 #include "descriptions/PageText.h"
 #include "platform/Contrast.h"
+#include "platform/SafeFile.h"
 #include "platform/SettingsStore.h"
 #include "shell/AlertTimer.h"
 #include "shell/NotificationCenter.h"
@@ -35,6 +37,15 @@
 using namespace noctiva;
 
 namespace {
+
+// A disk with no room left for a new file.
+class FullDisk : public platform::FileLayer {
+  public:
+    ssize_t Write(int, const char*, size_t) override {
+        errno = ENOSPC;
+        return -1;
+    }
+};
 
 // A window whose autostart folder is $XDG_CONFIG_HOME/autostart in a
 // temporary folder, with its warnings collected instead of shown.
@@ -219,6 +230,24 @@ class OptionsWiringTest : public QObject {
                                         QStringLiteral("True")));
         again.Start();
         QVERIFY(again.Item("Вход Луны в знак")->isChecked());
+    }
+
+    // On a full disk the choice holds for this run and the user is told it
+    // was not kept.
+    void notificationChoiceOnAFullDiskSaysSo() {
+        Harness h;
+        h.Start();
+        FullDisk disk;
+        h.store.setFileLayer(&disk);
+        h.Item("Вход Луны в знак")->trigger();
+        h.store.setFileLayer(nullptr);
+        QCOMPARE(h.warnings.size(), 1);
+        QVERIFY2(h.warnings[0].startsWith(
+                     QStringLiteral("Настройки не сохранены: недостаточно места на диске")),
+                 qPrintable(h.warnings[0]));
+        QVERIFY(h.Item("Вход Луны в знак")->isChecked());
+        QCOMPARE(h.Get(QStringLiteral("NotifySigns")), QStringLiteral("<missing>"));
+        QVERIFY(testing::Area<shell::NotificationCenter>(h.form).timer().nextDue().has_value());
     }
 
     void leftButtonRestoresAtThePresentMoment() {

@@ -96,7 +96,47 @@ class EditorTest : public QObject {
         NoteStore store(settings);
         auto editor = open(store, dec9_);
         QCOMPARE(editor->frameGeometry().bottomRight(), main_.frameGeometry().bottomRight());
-        QCOMPARE(editor->size(), QSize(309, 158));
+        QCOMPARE(editor->size(), QSize(EditorWidth(editor->windowTitle(),
+                                                   QApplication::font("QMdiSubWindowTitleBar")),
+                                       158));
+    }
+
+    // The editor is 309 pixels wide unless the title bar's font needs more
+    // for the whole title beside the frame's buttons; what is right of the
+    // text box keeps its distance from the right edge.
+    void wideEnoughForItsTitle_data() {
+        QTest::addColumn<int>("titlePoints");
+        QTest::addColumn<bool>("wider");
+        QTest::newRow("small title font") << 6 << false;
+        QTest::newRow("usual title font") << 10 << true;
+        QTest::newRow("large title font") << 16 << true;
+    }
+    void wideEnoughForItsTitle() {
+        QFETCH(int, titlePoints);
+        QFETCH(bool, wider);
+        const QFont before = QApplication::font("QMdiSubWindowTitleBar");
+        QFont title(QStringLiteral("DejaVu Sans"));
+        title.setPointSize(titlePoints);
+        // What a desktop theme sets as its title bar font.
+        QApplication::setFont(title, "QMdiSubWindowTitleBar");
+        SettingsStore settings(iniPath());
+        NoteStore store(settings);
+        auto editor = open(store, SerialFromCivil(2026, 12, 12, 12));
+        QApplication::setFont(before, "QMdiSubWindowTitleBar");
+        const QString caption = editor->windowTitle();
+        QCOMPARE(caption, QStringLiteral("12 декабря 2026 - заметки дня"));
+        title.setBold(true);
+        const int width = editor->width();
+        QCOMPARE(width > 309, wider);
+        QVERIFY(width >= 309);
+        QVERIFY(width >= QFontMetrics(title).horizontalAdvance(caption) + 100);
+        QCOMPARE(textBox(*editor)->geometry().right(), width - 15);
+        QCOMPARE(editor->findChild<QWidget*>(QStringLiteral("Shape1"))->geometry().right(),
+                 width - 7);
+        QCOMPARE(editor->findChild<QWidget*>(QStringLiteral("Label1"))->geometry().right(),
+                 width - 11);
+        QCOMPARE(editor->findChild<QWidget*>(QStringLiteral("Label4"))->geometry().right(),
+                 width - 16);
     }
 
     // What each way of closing does to the store and to the dialog.

@@ -12,6 +12,7 @@
 
 #include "core/Report.h"
 #include "platform/Fonts.h"
+#include "search/ModeList.h"
 #include "search/Process.h"
 #include "search/SearchPanel.h"
 
@@ -169,6 +170,39 @@ class SearchPanelTest : public QObject {
         QCOMPARE(p.startStop()->text(), QString());
         QCOMPARE(p.startStopCaption()->text(), QStringLiteral("Начать поиск"));
         QVERIFY(!h.Shown(p.progress()) && !h.Shown(p.found()) && !h.Shown(p.goTo()));
+    }
+
+    // The closed mode list shows each mode whole: the full text where it
+    // fits, the shorter form where the interface font leaves no room; the
+    // open list keeps the full texts.
+    void theClosedModeListShowsTheWholeMode_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<QString>("shown");  // "" for the full text
+        QTest::newRow("lunar day") << 0 << 8.25 << "";
+        QTest::newRow("sign") << 1 << 8.25 << "";
+        QTest::newRow("both") << 2 << 8.25 << "";
+        QTest::newRow("period") << 3 << 8.25 << "Период л/д и знак";
+        QTest::newRow("period in a small font") << 3 << 6.0 << "";
+    }
+    void theClosedModeListShowsTheWholeMode() {
+        QFETCH(int, mode);
+        QFETCH(double, points);
+        QFETCH(QString, shown);
+        Harness h;
+        auto* list = qobject_cast<search::ModeList*>(h.panel->modeList());
+        QVERIFY(list != nullptr);
+        list->setFont(platform::UiFont(points));
+        list->setCurrentIndex(mode);
+        const QString full = QString::fromUtf8(search::kModeItems[mode]);
+        QCOMPARE(list->currentText(), full);
+        const QString closed = list->closedText(mode);
+        QCOMPARE(closed, shown.isEmpty() ? full : shown);
+        QVERIFY2(list->fontMetrics().horizontalAdvance(closed) <= list->textRoom(),
+                 qPrintable(QStringLiteral("%1: %2 px for %3 px of room")
+                                .arg(closed)
+                                .arg(list->fontMetrics().horizontalAdvance(closed))
+                                .arg(list->textRoom())));
     }
 
     void eachModeFindsTheDatesOfTheCoreSearch_data() {

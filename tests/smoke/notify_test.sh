@@ -5,7 +5,8 @@
 #   (summary, start of the text, the program's name and desktop entry);
 # - "Открыть" on it brings the window back;
 # - the Moon's entry into a sign is announced at the lead time set
-#   ("За 15 минут"), with the event's local time;
+#   ("За 15 минут"), with the event's local time, and each other kind of
+#   event at one of the other lead times, one run each;
 # - nothing is announced twice;
 # - with no notification service on the bus the program runs on, hidden.
 # The program's clock is set by NOCTIVA_TEST_CLOCK (tests only).
@@ -129,6 +130,33 @@ kill -TERM "$app_pid"
 wait "$app_pid" || true
 app_pid=""
 echo "nothing was announced twice"
+
+# The other kinds, one run per lead time: the kind's settings key, the lead
+# in minutes, the program's clock (a few seconds before the alert falls due)
+# and the summary expected. The events are noctiva-moon's (ics --what
+# phases,days,rises at Moscow, the place of a zone without a city), in UTC:
+# full moon 24.12.2026 01:29:22; the 8th lunar day 16.12.2026 00:53:00;
+# moonrise 16.12.2026 09:15:33.
+rows=(
+  "NotifyPhases|0|2026-12-24T01:29:12|Полнолуние в 01:29"
+  "NotifyLunarDays|60|2026-12-15T23:52:52|8-й лунный день начинается в 00:53"
+  "NotifyMoonrises|1440|2026-12-15T09:15:23|Восход Луны в 09:16"
+)
+for row in "${rows[@]}"; do
+  IFS='|' read -r key lead clock summary <<<"$row"
+  printf '[Noctiva]\nToTray=True\nNotifyNotes=False\n%s=True\nNotifyLeadMinutes=%s\n' \
+    "$key" "$lead" >"$settings"
+  NOCTIVA_TEST_CLOCK="$clock" "$program" >"$work/log" 2>&1 &
+  app_pid=$!
+  wait_for 25 sent "$summary" || fail "$key at $lead minutes: \"$summary\" was not announced"
+  sleep 1.5
+  [ "$(count "$summary")" -eq 1 ] || fail "\"$summary\" was announced $(count "$summary") times"
+  kill -0 "$app_pid" || fail "the program ended"
+  kill -TERM "$app_pid"
+  wait "$app_pid" || true
+  app_pid=""
+  echo "$key announced $lead minutes ahead: $summary"
+done
 
 # Without a notification service the program starts and runs on, hidden.
 kill "$dunst_pid"

@@ -1,6 +1,7 @@
 #include "app/NotesArea.h"
 
 #include <QEvent>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
@@ -15,6 +16,7 @@
 #include "pictures.h"
 #include "platform/CommandWidget.h"
 #include "platform/Fonts.h"
+#include "platform/LayoutScale.h"
 #include "shell/WindowTray.h"
 
 namespace noctiva::app {
@@ -141,7 +143,21 @@ QDate NotesArea::CellDate(int i) const {
 }
 
 QPoint NotesArea::CellPos(int i) const {
-    return calendar_ ? calendar_->cell(i)->pos() : QPoint();
+    // At the designed size, as the balloon's placing counts.
+    return calendar_ ? calendar_->cell(i)->pos() / platform::LayoutScaleOf(window_) : QPoint();
+}
+
+QPoint NotesArea::FromLayout(QPoint global) const {
+    const double scale = platform::LayoutScaleOf(window_);
+    const auto* scroll = window_->findChild<QScrollArea*>(QStringLiteral("windowScroll"),
+                                                          Qt::FindDirectChildrenOnly);
+    if (scale == 1.0 && scroll == nullptr) {
+        return global;
+    }
+    // The layout's corner is the client's corner, unless it scrolls.
+    const QWidget* layout = scroll && scroll->widget() ? scroll->widget() : window_;
+    const QPoint client = window_->geometry().topLeft();
+    return layout->mapToGlobal(QPoint(0, 0)) + (global - client) * scale;
 }
 
 }  // namespace noctiva::app

@@ -63,6 +63,7 @@ class NotesArea : public QObject, public notes::BalloonHost {
     QString CellNote(int i) const override;
     QDate CellDate(int i) const override;
     QPoint CellPos(int i) const override;
+    QPoint FromLayout(QPoint global) const override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

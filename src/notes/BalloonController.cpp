@@ -137,7 +137,7 @@ void BalloonController::ShowZam(DateSerial dt) {
         view_->Close();
         return;
     }
-    view_->Place(NoteBalloonPosition(host_.MainFrame(), host_.MainClient()));
+    view_->Place(host_.FromLayout(NoteBalloonPosition(host_.MainFrame(), host_.MainClient())));
     view_->Compose(NoteBalloonTitle(LocalDate(dt)), note);
     state_ = {BalloonState::Kind::NoteShowing};
     view_->Show();
@@ -153,7 +153,8 @@ void BalloonController::HoverCell(int i) {
         view_->Close();
         return;
     }
-    view_->Place(HoverBalloonPosition(host_.MainFrame(), host_.MainClient(), host_.CellPos(i)));
+    view_->Place(host_.FromLayout(
+        HoverBalloonPosition(host_.MainFrame(), host_.MainClient(), host_.CellPos(i))));
     if (hoverShown_) {
         return;  // an open hover balloon only follows the pointer
     }

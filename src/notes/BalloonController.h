@@ -60,6 +60,10 @@ class BalloonHost {
     virtual QString CellNote(int i) const = 0;
     virtual QDate CellDate(int i) const = 0;
     virtual QPoint CellPos(int i) const = 0;
+    // Where a point worked out for the window's layout at its designed size,
+    // unscrolled, lies on the screen now that the layout may be scaled to
+    // the desktop's font or scrolled on a small screen.
+    virtual QPoint FromLayout(QPoint global) const { return global; }
 };
 
 // The balloon window as the controller drives it.

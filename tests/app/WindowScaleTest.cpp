@@ -7,9 +7,13 @@
 
 #include "AppTestSupport.h"
 
+#include "app/CalendarPage.h"
 #include "app/Form1.h"
+#include "app/NotesArea.h"
 #include "app/PageSwitch.h"
 #include "app/ScreenFit.h"
+#include "app/daycell/Day.h"
+#include "notes/BalloonController.h"
 
 using noctiva::app::FittedWindow;
 using noctiva::app::FitToScreen;
@@ -146,6 +150,38 @@ class WindowScaleTest : public QObject {
         QVERIFY2(!shown(), "the lowest control shows without scrolling");
         lowest->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(shown());
+    }
+
+    // The hover balloon keeps its place beside its cell, at the cell's
+    // scale, wherever the window scrolls.
+    void hoverBalloonFollowsTheScaledCell() {
+        const int cell = 17;
+        const auto offsetFromCell = [cell](const noctiva::testing::WindowHarness& h) {
+            const auto& notes = noctiva::testing::Area<noctiva::app::NotesArea>(h.form);
+            const auto& calendar = noctiva::testing::Area<noctiva::app::CalendarPage>(h.form);
+            const QPoint at = notes.FromLayout(noctiva::notes::HoverBalloonPosition(
+                notes.MainFrame(), notes.MainClient(), notes.CellPos(cell)));
+            return at - calendar.cell(cell)->mapToGlobal(QPoint(0, 0));
+        };
+        QPoint asDrawn;
+        {
+            noctiva::testing::WindowHarness h;
+            h.Make();
+            h.form->show();
+            asDrawn = offsetFromCell(h);
+        }
+        FontScope font(14);
+        noctiva::testing::WindowHarness h;
+        h.Make();
+        h.form->show();
+        auto* area = h.form->findChild<QScrollArea*>();
+        QVERIFY(area);
+        const QPoint scaled = offsetFromCell(h);
+        QVERIFY2((scaled - asDrawn * (14 / 9.0)).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(scaled.x()).arg(scaled.y())));
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        QCOMPARE(offsetFromCell(h), scaled);
     }
 };
 

@@ -35,6 +35,9 @@ void DrawPhase(float& angle, QImage& target, const QImage& disc) {
     const float cosAngle = static_cast<float>(std::cos(static_cast<double>(angle) * k));
 
     QPainter painter(&target);
+    // In the picture's own pixels: a painter on a picture of a higher pixel
+    // density would enlarge every length by that density once more.
+    painter.scale(1.0 / target.devicePixelRatio(), 1.0 / target.devicePixelRatio());
     painter.setRenderHint(QPainter::Antialiasing, false);
     QPen pen{QColor::fromRgb(kPhaseShadowRgb)};
     // Two pixels of the design: more on a screen of a higher pixel density.

@@ -69,6 +69,8 @@ class DayReportPanelTest : public QObject {
     void eclipticMarker();
     void signPictureTag();
     void phaseAtPixelDensity();
+    void phaseAtTwiceTheDensityKeepsItsShape_data();
+    void phaseAtTwiceTheDensityKeepsItsShape();
     void haloFollowsTheDesktop();
 };
 
@@ -440,6 +442,37 @@ void DayReportPanelTest::phaseAtPixelDensity() {
     QCOMPARE(picture.devicePixelRatio(), qApp->devicePixelRatio());
     QCOMPARE(picture.deviceIndependentSize().toSize(), moon->size());
     QCOMPARE(picture.width(), qRound(moon->width() * qApp->devicePixelRatio()));
+}
+
+// A disc of twice the pixel density is shadowed where the designed disc
+// is: the shadow is drawn in the picture's own pixels, not enlarged once
+// more by the density.
+void DayReportPanelTest::phaseAtTwiceTheDensityKeepsItsShape_data() {
+    QTest::addColumn<float>("angle");
+    for (const float angle : {30.0F, 90.0F, 150.0F, 250.0F, 330.0F}) {
+        QTest::addRow("%g", static_cast<double>(angle)) << angle;
+    }
+}
+
+void DayReportPanelTest::phaseAtTwiceTheDensityKeepsItsShape() {
+    QFETCH(float, angle);
+    QImage white(120, 120, QImage::Format_ARGB32_Premultiplied);
+    white.fill(Qt::white);
+    QImage dense(240, 240, QImage::Format_ARGB32_Premultiplied);
+    dense.fill(Qt::white);
+    dense.setDevicePixelRatio(2.0);
+    const QImage single = Drawn(angle, white);
+    const QImage twice = Drawn(angle, dense);
+    QCOMPARE(twice.size(), dense.size());
+    const auto shadowed = [](QRgb p) { return qRed(p) < 128; };
+    int differ = 0;
+    for (int y = 0; y < single.height(); ++y) {
+        for (int x = 0; x < single.width(); ++x) {
+            differ += shadowed(single.pixel(x, y)) != shadowed(twice.pixel(2 * x + 1, 2 * y + 1));
+        }
+    }
+    // Only along the edge of the shadow may the two drawings part.
+    QVERIFY2(differ < single.width() * 3, qPrintable(QString::number(differ)));
 }
 
 QTEST_MAIN(DayReportPanelTest)

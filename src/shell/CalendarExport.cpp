@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -125,6 +124,22 @@ void CalendarExportDialog::check() {
     }
 }
 
+// One export on its way: what the worker thread computes, and the progress
+// bar the window shows meanwhile.
+struct CalendarExporter::Job {
+    QString path;
+    bool tellUser = false;  // started from the menu: the user hears how it ended
+    std::atomic<bool> stop{false};
+    std::atomic<int> done{0};  // per mille
+    // Written by the worker, read once it has finished.
+    std::optional<std::string> text;
+    QString error;
+    std::unique_ptr<QThread> worker;
+    std::unique_ptr<QProgressDialog> progress;
+    QTimer tick;
+    bool shown = false;
+};
+
 CalendarExporter::CalendarExporter(QWidget* window, const core::ZoneSource& zone,
                                    ReadNotes readNotes, Warn warn, QObject* parent)
     : QObject(parent),
@@ -132,17 +147,41 @@ CalendarExporter::CalendarExporter(QWidget* window, const core::ZoneSource& zone
       zone_(zone),
       readNotes_(std::move(readNotes)),
       warn_(std::move(warn)) {
-    askRequest_ = [this](QDate today) -> std::optional<calendar::CalendarRequest> {
-        CalendarExportDialog dialog(today, window_);
-        if (dialog.exec() != QDialog::Accepted) {
-            return std::nullopt;
-        }
-        return dialog.request();
+    askRequest_ = [this](QDate today, RequestAnswer answer) {
+        auto* dialog = new CalendarExportDialog(today, window_);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QDialog::finished, this, [dialog, answer = std::move(answer)](int result) {
+            answer(result == QDialog::Accepted ? std::optional(dialog->request()) : std::nullopt);
+        });
+        dialog->open();
     };
-    askFile_ = [this](const QString& suggested) {
-        return QFileDialog::getSaveFileName(window_, QStringLiteral("Экспорт в календарь"),
-                                            suggested,
-                                            QStringLiteral("Календарь iCalendar (*.ics)"));
+    askFile_ = [this](const QString& suggested, FileAnswer answer) {
+        auto* dialog = new QFileDialog(window_, QStringLiteral("Экспорт в календарь"), suggested,
+                                       QStringLiteral("Календарь iCalendar (*.ics)"));
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QDialog::finished, this, [dialog, answer = std::move(answer)](int result) {
+            const QStringList files = dialog->selectedFiles();
+            answer(result == QDialog::Accepted && !files.isEmpty() ? files.first() : QString());
+        });
+        dialog->open();
+    };
+}
+
+CalendarExporter::~CalendarExporter() {
+    if (job_) {
+        job_->stop = true;
+        job_->worker->wait();
+    }
+}
+
+void CalendarExporter::setAskRequest(AskRequest ask) {
+    askRequest_ = [ask = std::move(ask)](QDate today, RequestAnswer answer) { answer(ask(today)); };
+}
+
+void CalendarExporter::setAskFile(AskFile ask) {
+    askFile_ = [ask = std::move(ask)](const QString& suggested, FileAnswer answer) {
+        answer(ask(suggested));
     };
 }
 
@@ -153,31 +192,19 @@ QString CalendarExporter::SuggestedPath(const calendar::CalendarRequest& request
 }
 
 void CalendarExporter::Run(QDate today) {
-    const std::optional<calendar::CalendarRequest> request = askRequest_(today);
-    if (!request) {
-        return;
+    if (job_) {
+        return;  // one export at a time; its progress bar is showing
     }
-    const QString path = askFile_(SuggestedPath(*request));
-    if (path.isEmpty()) {
-        return;
-    }
-    if (Export(*request, path)) {
-        const QString folder = QFileInfo(path).absolutePath();
-        const QString message = DoneText(path, lastEvents_);
-        if (tell_) {
-            tell_(message, folder);
+    askRequest_(today, [this](std::optional<calendar::CalendarRequest> request) {
+        if (!request) {
             return;
         }
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Экспорт в календарь"), message,
-                        QMessageBox::Ok, window_);
-        QPushButton* open = box.addButton(QStringLiteral("Открыть папку"), QMessageBox::ActionRole);
-        box.exec();
-        if (box.clickedButton() == open) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-        }
-    } else if (!lastError_.isEmpty() && warn_) {
-        warn_(lastError_);
-    }
+        askFile_(SuggestedPath(*request), [this, request = *request](const QString& path) {
+            if (!path.isEmpty()) {
+                Begin(request, path, true);
+            }
+        });
+    });
 }
 
 QString CalendarExporter::DoneText(const QString& path, int events) {
@@ -195,89 +222,138 @@ QString CalendarExporter::DoneText(const QString& path, int events) {
         .arg(QDir::toNativeSeparators(path), QString::number(events), QString::fromUtf8(word));
 }
 
-bool CalendarExporter::Export(const calendar::CalendarRequest& request, const QString& path) {
+bool CalendarExporter::Start(const calendar::CalendarRequest& request, const QString& path) {
+    return Begin(request, path, false);
+}
+
+bool CalendarExporter::Begin(const calendar::CalendarRequest& request, const QString& path,
+                             bool tellUser) {
+    if (job_) {
+        return false;
+    }
     lastError_.clear();
     lastEvents_ = 0;
-    // Both in one call: a "%2" in the file's name stays as it is.
-    const auto failed = [&path](const QString& reason) {
-        return QStringLiteral("Не удалось записать календарь в файл «%1»: %2")
-            .arg(QDir::toNativeSeparators(path), reason);
-    };
     // The notes are read here, on the window's thread, like every other read
     // of the settings store.
-    const std::vector<calendar::CalendarNote> notes =
+    std::vector<calendar::CalendarNote> notes =
         request.kinds.notes && readNotes_ ? readNotes_() : std::vector<calendar::CalendarNote>{};
 
-    const calendar::CalendarSky sky = sky_;
-    std::atomic<bool> stop{false};
-    std::atomic<int> done{0};  // per mille
-    std::optional<std::string> text;
-    QString error;
-    const std::unique_ptr<QThread> worker(QThread::create([&] {
-        try {
-            const calendar::CalendarProgress told = [&](double share) {
-                done = static_cast<int>(share * 1000);
-                return !stop.load();
-            };
-            text = writer_ ? writer_(request, zone_, notes, told)
-                           : calendar::WriteMoonCalendar(request, zone_, notes, told, sky);
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        }
-    }));
+    job_ = std::make_unique<Job>();
+    Job* job = job_.get();
+    job->path = path;
+    job->tellUser = tellUser;
+    // The worker keeps its own copies; the job outlives it (Finish and the
+    // destructor wait for it).
+    job->worker.reset(QThread::create(
+        [job, request, notes = std::move(notes), sky = sky_, writer = writer_, &zone = zone_] {
+            try {
+                const calendar::CalendarProgress told = [job](double share) {
+                    job->done = static_cast<int>(share * 1000);
+                    return !job->stop.load();
+                };
+                job->text = writer ? writer(request, zone, notes, told)
+                                   : calendar::WriteMoonCalendar(request, zone, notes, told, sky);
+            } catch (const std::exception& e) {
+                job->error = QString::fromUtf8(e.what());
+            }
+        }));
 
-    QProgressDialog progress(QStringLiteral("Экспорт в календарь…"), QStringLiteral("Остановить"),
-                             0, 1000, window_);
+    job->progress = std::make_unique<QProgressDialog>(
+        QStringLiteral("Экспорт в календарь…"), QStringLiteral("Остановить"), 0, 1000, window_);
+    QProgressDialog& progress = *job->progress;
     progress.setWindowTitle(QStringLiteral("Экспорт в календарь"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(kProgressAfterMs);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.setValue(0);
-    QTimer tick;
-    tick.setInterval(50);
-    bool shown = false;
-    connect(&tick, &QTimer::timeout, &progress, [&] {
-        progress.setValue(done.load());
-        if (progress.isVisible() && !shown) {
-            shown = true;
+    job->tick.setInterval(50);
+    connect(&job->tick, &QTimer::timeout, this, [this, job] {
+        job->progress->setValue(job->done.load());
+        if (job->progress->isVisible() && !job->shown) {
+            job->shown = true;
             emit progressShown();
         }
     });
-    connect(&progress, &QProgressDialog::canceled, &progress, [&] { stop = true; });
-    QEventLoop loop;
-    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    tick.start();
-    loop.exec();
-    worker->wait();
-    tick.stop();
+    connect(&progress, &QProgressDialog::canceled, this, [job] { job->stop = true; });
+    // Queued: the worker says it finished from its own thread.
+    connect(job->worker.get(), &QThread::finished, this, &CalendarExporter::Finish,
+            Qt::QueuedConnection);
+    job->worker->start();
+    job->tick.start();
+    return true;
+}
 
-    if (stop.load() && !text) {
+void CalendarExporter::Finish() {
+    if (!job_) {
+        return;
+    }
+    job_->worker->wait();
+    job_->tick.stop();
+    const std::unique_ptr<Job> job = std::move(job_);
+    const bool written = WriteFile(*job);
+    job->progress->close();
+    if (job->tellUser) {
+        if (written) {
+            TellDone(job->path);
+        } else if (!lastError_.isEmpty() && warn_) {
+            warn_(lastError_);
+        }
+    }
+    emit exportFinished(written);
+}
+
+bool CalendarExporter::WriteFile(const Job& job) {
+    // Both in one call: a "%2" in the file's name stays as it is.
+    const auto failed = [&job](const QString& reason) {
+        return QStringLiteral("Не удалось записать календарь в файл «%1»: %2")
+            .arg(QDir::toNativeSeparators(job.path), reason);
+    };
+    if (job.stop.load() && !job.text) {
         return false;  // stopped by the user: nothing written, nothing to tell
     }
-    if (!text) {
-        lastError_ = failed(error.isEmpty() ? QStringLiteral("ошибка расчёта") : error);
+    if (!job.text) {
+        lastError_ = failed(job.error.isEmpty() ? QStringLiteral("ошибка расчёта") : job.error);
         return false;
     }
-    progress.setLabelText(QStringLiteral("Запись файла…"));
-    QSaveFile file(path);
+    const std::string& text = *job.text;
+    job.progress->setLabelText(QStringLiteral("Запись файла…"));
+    QSaveFile file(job.path);
     if (!file.open(QIODevice::WriteOnly)) {
         lastError_ = failed(file.errorString());
         return false;
     }
-    if (file.write(text->data(), static_cast<qint64>(text->size())) !=
-            static_cast<qint64>(text->size()) ||
+    if (file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
         !file.commit()) {
         lastError_ = failed(file.errorString());
         file.cancelWriting();
         return false;
     }
-    for (size_t at = text->find("BEGIN:VEVENT"); at != std::string::npos;
-         at = text->find("BEGIN:VEVENT", at + 1)) {
+    for (size_t at = text.find("BEGIN:VEVENT"); at != std::string::npos;
+         at = text.find("BEGIN:VEVENT", at + 1)) {
         ++lastEvents_;
     }
     return true;
+}
+
+void CalendarExporter::TellDone(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString message = DoneText(path, lastEvents_);
+    if (tell_) {
+        tell_(message, folder);
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Экспорт в календарь"),
+                                message, QMessageBox::Ok, window_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* open = box->addButton(QStringLiteral("Открыть папку"), QMessageBox::ActionRole);
+    connect(box, &QMessageBox::buttonClicked, box, [open, folder](QAbstractButton* clicked) {
+        if (clicked == open) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        }
+    });
+    box->open();
 }
 
 }  // namespace noctiva::shell

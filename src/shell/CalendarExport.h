@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -52,10 +53,11 @@ class CalendarExportDialog : public QDialog {
 };
 
 // Runs the export: the dialog, the file dialog, the work on a worker thread
-// with a progress bar from 0.2 s on (the window keeps answering), and the
-// file written through QSaveFile, so that a failed or stopped export leaves
-// any file of that name as it was. The dialogs go through seams that tests
-// answer.
+// with a progress bar from 0.2 s on, and the file written through QSaveFile,
+// so that a failed or stopped export leaves any file of that name as it was.
+// Every step answers through a signal or a callback: the window's event loop
+// runs on, and nothing waits in a loop of its own. The dialogs go through
+// seams that tests answer.
 class CalendarExporter : public QObject {
     Q_OBJECT
   public:
@@ -72,25 +74,31 @@ class CalendarExporter : public QObject {
 
     CalendarExporter(QWidget* window, const core::ZoneSource& zone, ReadNotes readNotes, Warn warn,
                      QObject* parent = nullptr);
+    // A running export is stopped, and its file left as it was.
+    ~CalendarExporter() override;
 
     // Says where a finished export went and offers to open its folder.
     using Tell = std::function<void(const QString& message, const QString& folder)>;
 
-    void setAskRequest(AskRequest ask) { askRequest_ = std::move(ask); }
+    // Answers in place of the dialogs, at once (for tests).
+    void setAskRequest(AskRequest ask);
+    void setAskFile(AskFile ask);
     void setTell(Tell tell) { tell_ = std::move(tell); }
-    void setAskFile(AskFile ask) { askFile_ = std::move(ask); }
     // For tests of the progress bar that must not hang on the machine's speed.
     void setWriter(Writer writer) { writer_ = std::move(writer); }
     // How the lunar days are counted, and where (by age until set); the
     // exports from now on follow it.
     void setSky(calendar::CalendarSky sky) { sky_ = std::move(sky); }
 
-    // The menu item: asks, then exports; a failure is told in Russian.
+    // The menu item: asks, then exports; says where the file went, or tells
+    // a failure in Russian.
     void Run(QDate today);
-    // Writes the calendar of the request to `path`. True once the file is
-    // on disk; false with lastError() in Russian when it could not be
-    // written, and false with an empty lastError() when the user stopped it.
-    bool Export(const calendar::CalendarRequest& request, const QString& path);
+    // Starts writing the calendar of the request to `path`; exportFinished
+    // follows. False, and nothing started, while another export runs.
+    bool Start(const calendar::CalendarRequest& request, const QString& path);
+    bool running() const { return job_ != nullptr; }
+    // After exportFinished(false): why, in Russian; empty when the user
+    // stopped it.
     QString lastError() const { return lastError_; }
     // The events the last written file holds.
     int lastEventCount() const { return lastEvents_; }
@@ -104,19 +112,31 @@ class CalendarExporter : public QObject {
   signals:
     // The progress bar of a running export came up (for tests).
     void progressShown();
+    // An export ended: true once the file is on disk.
+    void exportFinished(bool written);
 
   private:
+    struct Job;
+    using RequestAnswer = std::function<void(std::optional<calendar::CalendarRequest>)>;
+    using FileAnswer = std::function<void(const QString& path)>;
+
+    bool Begin(const calendar::CalendarRequest& request, const QString& path, bool tellUser);
+    void Finish();
+    bool WriteFile(const Job& job);
+    void TellDone(const QString& path);
+
     QWidget* window_;
     const core::ZoneSource& zone_;
     ReadNotes readNotes_;
     Warn warn_;
-    AskRequest askRequest_;
-    AskFile askFile_;
+    std::function<void(QDate today, RequestAnswer answer)> askRequest_;
+    std::function<void(const QString& suggested, FileAnswer answer)> askFile_;
     Tell tell_;
     int lastEvents_ = 0;
     Writer writer_;  // calendar::WriteMoonCalendar with sky_ when empty
     calendar::CalendarSky sky_;
     QString lastError_;
+    std::unique_ptr<Job> job_;  // the export running, if any
 };
 
 }  // namespace noctiva::shell

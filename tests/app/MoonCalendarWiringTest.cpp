@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHelpEvent>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -94,8 +95,10 @@ class MoonCalendarWiringTest : public QObject {
         exporter.setTell([&](const QString& m, const QString&) { told = m; });
         testing::Area<app::Dialogs>(h.form).AnswerWith(
             [](const QString&) { return false; }, [](const QString& m) { QFAIL(qPrintable(m)); });
+        QSignalSpy finished(&exporter, &shell::CalendarExporter::exportFinished);
         item->trigger();
         QCOMPARE(askedToday, QDate(2009, 12, 9));  // the window's clock
+        QVERIFY(finished.wait(30000));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray ics = f.readAll();

@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -119,7 +120,10 @@ class CalendarExportTest : public QObject {
             told = message;
             toldFolder = folder;
         });
+        QSignalSpy finished(&exporter, &CalendarExporter::exportFinished);
         exporter.Run(QDate(2027, 1, 1));
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
         // Where the file went and how many events it holds.
         QCOMPARE(toldFolder, dir.path());
@@ -147,6 +151,7 @@ class CalendarExportTest : public QObject {
         QFile::remove(path);
         exporter.setAskFile([](const QString&) { return QString(); });
         exporter.Run(QDate(2027, 1, 1));
+        QVERIFY(!exporter.running());
         QVERIFY(!QFile::exists(path));
     }
 
@@ -186,14 +191,20 @@ class CalendarExportTest : public QObject {
                                     dir.filePath("нет %1 и %2/луна.ics")}) {
             warnings.clear();
             exporter.setAskFile([&](const QString&) { return path; });
+            QSignalSpy finished(&exporter, &CalendarExporter::exportFinished);
             exporter.Run(QDate(2027, 1, 1));
+            QVERIFY(finished.wait(30000));
+            QCOMPARE(finished.at(0).at(0).toBool(), false);
             QCOMPARE(warnings.size(), 1);
             QVERIFY2(
                 warnings[0].startsWith(QStringLiteral("Не удалось записать календарь в файл «") +
                                        path + QStringLiteral("»: ")),
                 qPrintable(warnings[0]));
-            QVERIFY(!exporter.Export(Request({2027, 1, 1}, {2027, 1, 31}), path));
+            QVERIFY(exporter.Start(Request({2027, 1, 1}, {2027, 1, 31}), path));
+            QVERIFY(finished.wait(30000));
+            QCOMPARE(finished.at(1).at(0).toBool(), false);
             QVERIFY(!exporter.lastError().isEmpty());
+            QCOMPARE(warnings.size(), 1);  // told once, from the menu's run only
         }
         QVERIFY(!QFile::exists(dir.filePath("нет такой папки")));
         // Nothing beside the folder's own content: no temporary copy left.
@@ -201,9 +212,9 @@ class CalendarExportTest : public QObject {
     }
 
     // An export that runs long shows the progress bar; the window's event
-    // loop keeps running meanwhile, and "Остановить" ends the export without
-    // touching the file. The work is the real writer slowed down, so that
-    // the test does not depend on the machine's speed.
+    // loop keeps running meanwhile (the export waits in no loop of its own),
+    // and "Остановить" ends the export without touching the file. The work is the real writer
+    // slowed down, so that the test does not depend on the machine's speed.
     void aLongExportShowsProgressAndCanBeStopped() {
         QTemporaryDir dir;
         QWidget window;
@@ -239,8 +250,13 @@ class CalendarExportTest : public QObject {
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old");
         old.close();
-        const bool done =
-            exporter.Export(Request({1900, 1, 1}, {2100, 12, 31}, {true, true, true, false}), path);
+        QSignalSpy finished(&exporter, &CalendarExporter::exportFinished);
+        QVERIFY(
+            exporter.Start(Request({1900, 1, 1}, {2100, 12, 31}, {true, true, true, false}), path));
+        // One export at a time.
+        QVERIFY(!exporter.Start(Request({2027, 1, 1}, {2027, 1, 31}), dir.filePath("other.ics")));
+        QVERIFY(finished.wait(60000));
+        const bool done = finished.at(0).at(0).toBool();
         QVERIFY(shown);
         QVERIFY(ticks > 3);  // the event loop ran on all along
         QVERIFY(!done);

@@ -75,6 +75,9 @@ CalendarExportDialog::CalendarExportDialog(QDate today, QWidget* parent) : QDial
         layout->addWidget(kinds_[i]);
         connect(kinds_[i], &QCheckBox::toggled, this, &CalendarExportDialog::check);
     }
+    rises_ = new QCheckBox(QStringLiteral("Восход и заход Луны (в выбранном месте)"), this);
+    layout->addWidget(rises_);
+    connect(rises_, &QCheckBox::toggled, this, &CalendarExportDialog::check);
     problem_ = new QLabel(this);
     problem_->setStyleSheet(QStringLiteral("color: #b00000"));
     layout->addWidget(problem_);
@@ -98,6 +101,10 @@ calendar::CalendarRequest CalendarExportDialog::request() const {
     return r;
 }
 
+ExportChoice CalendarExportDialog::choice() const {
+    return {request(), rises_->isChecked()};
+}
+
 void CalendarExportDialog::setRequest(QDate from, QDate to, const calendar::CalendarKinds& kinds) {
     from_->setDate(from);
     to_->setDate(to);
@@ -112,7 +119,7 @@ void CalendarExportDialog::check() {
     QString problem;
     if (to_->date() < from_->date()) {
         problem = QStringLiteral("Дата «по» раньше даты «с».");
-    } else if (!request().kinds.any()) {
+    } else if (!request().kinds.any() && !rises_->isChecked()) {
         problem = QStringLiteral("Отметьте хотя бы одно из событий.");
     }
     problem_->setText(problem);
@@ -151,7 +158,7 @@ CalendarExporter::CalendarExporter(QWidget* window, const core::ZoneSource& zone
         auto* dialog = new CalendarExportDialog(today, window_);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         connect(dialog, &QDialog::finished, this, [dialog, answer = std::move(answer)](int result) {
-            answer(result == QDialog::Accepted ? std::optional(dialog->request()) : std::nullopt);
+            answer(result == QDialog::Accepted ? std::optional(dialog->choice()) : std::nullopt);
         });
         dialog->open();
     };
@@ -195,13 +202,13 @@ void CalendarExporter::Run(QDate today) {
     if (job_) {
         return;  // one export at a time; its progress bar is showing
     }
-    askRequest_(today, [this](std::optional<calendar::CalendarRequest> request) {
-        if (!request) {
+    askRequest_(today, [this](std::optional<ExportChoice> choice) {
+        if (!choice) {
             return;
         }
-        askFile_(SuggestedPath(*request), [this, request = *request](const QString& path) {
+        askFile_(SuggestedPath(choice->request), [this, choice = *choice](const QString& path) {
             if (!path.isEmpty()) {
-                Begin(request, path, true);
+                Begin(choice, path, true);
             }
         });
     });
@@ -222,15 +229,17 @@ QString CalendarExporter::DoneText(const QString& path, int events) {
         .arg(QDir::toNativeSeparators(path), QString::number(events), QString::fromUtf8(word));
 }
 
-bool CalendarExporter::Start(const calendar::CalendarRequest& request, const QString& path) {
-    return Begin(request, path, false);
+bool CalendarExporter::Start(const ExportChoice& choice, const QString& path) {
+    return Begin(choice, path, false);
 }
 
-bool CalendarExporter::Begin(const calendar::CalendarRequest& request, const QString& path,
-                             bool tellUser) {
+bool CalendarExporter::Begin(const ExportChoice& choice, const QString& path, bool tellUser) {
     if (job_) {
         return false;
     }
+    const calendar::CalendarRequest& request = choice.request;
+    calendar::CalendarSky sky = sky_;
+    sky.rises = choice.rises;
     lastError_.clear();
     lastEvents_ = 0;
     // The notes are read here, on the window's thread, like every other read
@@ -245,7 +254,7 @@ bool CalendarExporter::Begin(const calendar::CalendarRequest& request, const QSt
     // The worker keeps its own copies; the job outlives it (Finish and the
     // destructor wait for it).
     job->worker.reset(QThread::create(
-        [job, request, notes = std::move(notes), sky = sky_, writer = writer_, &zone = zone_] {
+        [job, request, notes = std::move(notes), sky, writer = writer_, &zone = zone_] {
             try {
                 const calendar::CalendarProgress told = [job](double share) {
                     job->done = static_cast<int>(share * 1000);

@@ -24,15 +24,28 @@ class QLabel;
 
 namespace noctiva::shell {
 
-// The range of local dates (from today for one year unless changed) and the
-// four kinds as check boxes. "Сохранить…" is enabled while the range runs
-// forward and at least one kind is checked.
+// What the user asked to export: the range and kinds, and whether the
+// moonrises and moonsets at the chosen place go in too.
+struct ExportChoice {
+    // From a request alone: without the rises, as before they could be chosen.
+    ExportChoice(calendar::CalendarRequest r,
+                 bool withRises = false)  // NOLINT(google-explicit-constructor)
+        : request(r), rises(withRises) {}
+    calendar::CalendarRequest request;
+    bool rises;
+};
+
+// The range of local dates (from today for one year unless changed), the
+// four kinds as check boxes, and a fifth for the moonrises and moonsets
+// (off unless ticked). "Сохранить…" is enabled while the range runs forward
+// and at least one of the five is checked.
 class CalendarExportDialog : public QDialog {
     Q_OBJECT
   public:
     CalendarExportDialog(QDate today, QWidget* parent = nullptr);
 
     calendar::CalendarRequest request() const;
+    ExportChoice choice() const;
     // Sets the dialog to a request (for the caller and for tests).
     void setRequest(QDate from, QDate to, const calendar::CalendarKinds& kinds);
 
@@ -40,6 +53,7 @@ class CalendarExportDialog : public QDialog {
     QDateEdit* toEdit() const { return to_; }
     // 0 phases, 1 lunar days, 2 signs, 3 notes.
     QCheckBox* kindBox(int i) const { return kinds_[static_cast<size_t>(i)]; }
+    QCheckBox* risesBox() const { return rises_; }
     QDialogButtonBox* buttons() const { return buttons_; }
 
   private:
@@ -48,6 +62,7 @@ class CalendarExportDialog : public QDialog {
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     std::array<QCheckBox*, 4> kinds_{};
+    QCheckBox* rises_ = nullptr;
     QLabel* problem_ = nullptr;  // why "Сохранить…" is off
     QDialogButtonBox* buttons_ = nullptr;
 };
@@ -61,8 +76,8 @@ class CalendarExportDialog : public QDialog {
 class CalendarExporter : public QObject {
     Q_OBJECT
   public:
-    // The range and kinds, or nothing when the user cancelled.
-    using AskRequest = std::function<std::optional<calendar::CalendarRequest>(QDate today)>;
+    // The range, kinds and rises, or nothing when the user cancelled.
+    using AskRequest = std::function<std::optional<ExportChoice>(QDate today)>;
     // The file to write (suggested name given), "" when cancelled.
     using AskFile = std::function<QString(const QString& suggested)>;
     using Warn = std::function<void(const QString& message)>;
@@ -87,15 +102,16 @@ class CalendarExporter : public QObject {
     // For tests of the progress bar that must not hang on the machine's speed.
     void setWriter(Writer writer) { writer_ = std::move(writer); }
     // How the lunar days are counted, and where (by age until set); the
-    // exports from now on follow it.
+    // exports from now on follow it. Whether the rises go in is each
+    // export's own choice.
     void setSky(calendar::CalendarSky sky) { sky_ = std::move(sky); }
 
     // The menu item: asks, then exports; says where the file went, or tells
     // a failure in Russian.
     void Run(QDate today);
-    // Starts writing the calendar of the request to `path`; exportFinished
+    // Starts writing the calendar of the choice to `path`; exportFinished
     // follows. False, and nothing started, while another export runs.
-    bool Start(const calendar::CalendarRequest& request, const QString& path);
+    bool Start(const ExportChoice& choice, const QString& path);
     bool running() const { return job_ != nullptr; }
     // After exportFinished(false): why, in Russian; empty when the user
     // stopped it.
@@ -117,10 +133,10 @@ class CalendarExporter : public QObject {
 
   private:
     struct Job;
-    using RequestAnswer = std::function<void(std::optional<calendar::CalendarRequest>)>;
+    using RequestAnswer = std::function<void(std::optional<ExportChoice>)>;
     using FileAnswer = std::function<void(const QString& path)>;
 
-    bool Begin(const calendar::CalendarRequest& request, const QString& path, bool tellUser);
+    bool Begin(const ExportChoice& choice, const QString& path, bool tellUser);
     void Finish();
     bool WriteFile(const Job& job);
     void TellDone(const QString& path);

@@ -17,6 +17,7 @@
 
 using noctiva::shell::CalendarExportDialog;
 using noctiva::shell::CalendarExporter;
+using noctiva::shell::ExportChoice;
 namespace calendar = noctiva::calendar;
 namespace core = noctiva::core;
 
@@ -85,6 +86,12 @@ class CalendarExportTest : public QObject {
             d.kindBox(i)->setChecked(false);
         }
         QVERIFY(!SaveButton(d)->isEnabled());
+        // The rises alone are enough; they are off unless ticked.
+        QVERIFY(!d.choice().rises);
+        d.risesBox()->setChecked(true);
+        QVERIFY(SaveButton(d)->isEnabled());
+        QVERIFY(d.choice().rises);
+        d.risesBox()->setChecked(false);
         d.kindBox(3)->setChecked(true);
         QVERIFY(SaveButton(d)->isEnabled());
         QVERIFY(!d.request().kinds.phases && d.request().kinds.notes);
@@ -153,6 +160,33 @@ class CalendarExportTest : public QObject {
         exporter.Run(QDate(2027, 1, 1));
         QVERIFY(!exporter.running());
         QVERIFY(!QFile::exists(path));
+    }
+
+    // Moonrises and moonsets ticked in the dialog go into the file, at the
+    // place the window's settings give, as the command line writes them.
+    void risesChosenInTheDialogReachTheFile() {
+        QTemporaryDir dir;
+        QWidget window;
+        CalendarExporter exporter(&window, kMoscow, {}, {});
+        const core::LunarDayRule rule =
+            core::LunarDayRule::ByMoonrise({"Москва", 55.7558, 37.6173});
+        exporter.setSky({false, rule});
+        const calendar::CalendarRequest week =
+            Request({2027, 1, 1}, {2027, 1, 7}, {false, false, false, false});
+        exporter.setAskRequest([&week](QDate) { return std::optional(ExportChoice(week, true)); });
+        const QString path = dir.filePath("rises.ics");
+        exporter.setAskFile([&](const QString&) { return path; });
+        exporter.setTell([](const QString&, const QString&) {});
+        QSignalSpy finished(&exporter, &CalendarExporter::exportFinished);
+        exporter.Run(QDate(2027, 1, 1));
+        QVERIFY(finished.wait(30000));
+        const QByteArray ics = ReadAll(path);
+        QVERIFY(CountEvents(ics, "moonrise-") >= 6);
+        QVERIFY(CountEvents(ics, "moonset-") >= 6);
+        QCOMPARE(CountEvents(ics), CountEvents(ics, "moonrise-") + CountEvents(ics, "moonset-"));
+        const std::string expected =
+            *calendar::WriteMoonCalendar(week, kMoscow, {}, {}, {true, rule});
+        QCOMPARE(CountEvents(ics), CountEvents(QByteArray::fromStdString(expected)));
     }
 
     void doneTexts_data() {

@@ -9,6 +9,7 @@
 
 #include "app/CalendarPage.h"
 #include "app/Navigation.h"
+#include "app/NotesArea.h"
 #include "app/PageSwitch.h"
 #include "app/Selection.h"
 #include "core/TimeBase.h"
@@ -47,6 +48,14 @@ WindowKeys::WindowKeys(QWidget* window) : QObject(window), window_(window) {
     Add("keyDeleteNote", {QKeySequence(Qt::Key_Delete)}, [this] {
         if (GridHasFocus()) {
             Click("Label67", true);
+        }
+    });
+    // Escape closes a note balloon that shows: the balloon never takes the
+    // keyboard, so the window takes its key for it.
+    Add("keyCloseBalloon", {QKeySequence(Qt::Key_Escape)}, [this] {
+        if (auto* notes = window_->findChild<NotesArea*>();
+            notes != nullptr && notes->balloon().BalloonVisible()) {
+            notes->balloon().BalloonEscape();
         }
     });
     // Enter belongs to the search column only: elsewhere it settles a field.

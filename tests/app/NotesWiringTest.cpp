@@ -75,6 +75,21 @@ class NotesWiringTest : public QObject {
         QVERIFY(h.Part("Label67")->isEnabled());  // the selected day is marked
     }
 
+    // The balloon never has the keyboard: Escape in the window closes it.
+    void escapeInTheWindowClosesTheBalloon() {
+        Harness h;
+        notes::NoteStore store(h.store);
+        QVERIFY(store.WriteNote(h.now, QStringLiteral("Позвонить маме")));
+        h.Start(false);
+        auto& balloon = testing::Area<app::NotesArea>(h.form).balloon();
+        QVERIFY(balloon.BalloonVisible());
+        QApplication::setActiveWindow(h.form.get());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus != nullptr && focus->window() == h.form.get());
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QVERIFY(!balloon.BalloonVisible());
+    }
+
     void noBalloonWhenTheOptionIsOff() {
         Harness h;
         notes::NoteStore store(h.store);

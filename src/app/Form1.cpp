@@ -120,6 +120,13 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     // A larger system font enlarges the whole window; then it fits the screen.
     platform::ScaleWidgetTree(this, platform::LayoutScale(QApplication::font()));
     fit_ = new ScreenFit(this);  // after the parts: it may move them into a scroll area
+    // A balloon points at a place of the content: a scroll closes it, as
+    // Escape does.
+    QObject::connect(fit_, &ScreenFit::scrolled, this, [this] {
+        if (notes_->balloon().BalloonVisible()) {
+            notes_->balloon().BalloonEscape();
+        }
+    });
 
     splashTimer_ = new QTimer(this);  // Timer2
     splashTimer_->setInterval(500);

@@ -100,6 +100,8 @@ void ScreenFit::Wrap() {
         w->setVisible(!hidden);
     }
     area_->setWidget(content);
+    connect(area_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ScreenFit::scrolled);
+    connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, &ScreenFit::scrolled);
     // The window's own background goes on under the content.
     area_->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);

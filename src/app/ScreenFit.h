@@ -37,6 +37,10 @@ class ScreenFit : public QObject {
     // The scroll area, once the window needed one.
     QScrollArea* scrollArea() const { return area_; }
 
+  signals:
+    // The content scrolled: what was placed beside it no longer is.
+    void scrolled();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -14,6 +14,7 @@
 #include "app/ScreenFit.h"
 #include "app/daycell/Day.h"
 #include "notes/BalloonController.h"
+#include "notes/NoteStore.h"
 
 using noctiva::app::FittedWindow;
 using noctiva::app::FitToScreen;
@@ -182,6 +183,22 @@ class WindowScaleTest : public QObject {
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
         QCOMPARE(offsetFromCell(h), scaled);
+    }
+
+    // A balloon points at the content: a scroll closes it.
+    void aScrollClosesTheBalloon() {
+        FontScope font(14);
+        noctiva::testing::WindowHarness h;
+        noctiva::notes::NoteStore store(h.store);
+        QVERIFY(store.WriteNote(h.now, QStringLiteral("Позвонить маме")));
+        h.Make();
+        h.form->show();
+        auto& balloon = noctiva::testing::Area<noctiva::app::NotesArea>(h.form).balloon();
+        QVERIFY(balloon.BalloonVisible());
+        auto* area = h.form->findChild<QScrollArea*>();
+        QVERIFY(area);
+        area->verticalScrollBar()->setValue(40);
+        QVERIFY(!balloon.BalloonVisible());
     }
 };
 

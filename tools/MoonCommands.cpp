@@ -20,6 +20,7 @@
 #include "core/Place.h"
 #include "core/Report.h"
 #include "core/Spans.h"
+#include "core/Zodiac.h"
 #include "core/ZoneCheck.h"
 #include "descriptions/Packages.h"
 #include "descriptions/PageText.h"
@@ -447,9 +448,6 @@ void PrintMonth(int year, int month, const core::MonthGrid& g, bool json, std::o
         out << j.dump(2) << "\n";
         return;
     }
-    static const char* kSignNames[12] = {"Овен",    "Телец",   "Близнецы", "Рак",
-                                         "Лев",     "Дева",    "Весы",     "Скорпион",
-                                         "Стрелец", "Козерог", "Водолей",  "Рыбы"};
     out << core::MonthName(month) << " " << year << "\n";
     out << "Число  Лунный день  Знак Луны\n";
     for (const core::MonthCell& c : g.cells) {
@@ -458,7 +456,7 @@ void PrintMonth(int year, int month, const core::MonthGrid& g, bool json, std::o
         }
         std::string signs;
         for (int s : c.Signs()) {
-            signs += (signs.empty() ? "" : " → ") + std::string(kSignNames[s - 1]);
+            signs += (signs.empty() ? "" : " → ") + core::SignName(s);
         }
         char line[64];
         std::snprintf(line, sizeof line, "%5d  %-11s  ", c.day, c.MoonDaysText().c_str());

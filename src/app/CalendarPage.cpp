@@ -36,19 +36,6 @@ const std::array<const char*, 12> kLegendTexts = {
     "Водолей (Луна восходящая / Дни света)",  "Рыбы (Луна восходящая / Дни воды)",
 };
 
-namespace {
-
-QString SignName(int sign) {
-    if (sign < 1 || sign > 12) {
-        return {};
-    }
-    // The legend's text up to its bracket: "Дева".
-    return QString::fromUtf8(kLegendTexts[static_cast<size_t>(sign - 1)])
-        .section(QStringLiteral(" ("), 0, 0);
-}
-
-}  // namespace
-
 QString CellSpokenText(int year, int month, const core::MonthCell& cell, bool today, bool hasNote) {
     if (cell.day <= 0) {
         return {};
@@ -69,7 +56,7 @@ QString CellSpokenText(int year, int month, const core::MonthCell& cell, bool to
     }
     QStringList signs;
     for (const int sign : cell.Signs()) {
-        if (const QString name = SignName(sign); !name.isEmpty()) {
+        if (const QString name = QString::fromStdString(core::SignName(sign)); !name.isEmpty()) {
             signs << name;
         }
     }

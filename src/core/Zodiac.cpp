@@ -1,7 +1,5 @@
 #include "core/Zodiac.h"
 
-#include <array>
-
 #include <cmath>
 #include <numbers>
 
@@ -22,14 +20,18 @@ double Turns(double a) {
 }
 
 struct SignRow {
+    const char* name;
     const char* genitive;
     DayQualityCode quality;
 };
 
 constexpr SignRow kSigns[12] = {
-    {"Овна", kWarmth},     {"Тельца", kCold},   {"Близнецов", kLight}, {"Рака", kWater},
-    {"Льва", kWarmth},     {"Девы", kCold},     {"Весов", kLight},     {"Скорпиона", kWater},
-    {"Стрельца", kWarmth}, {"Козерога", kCold}, {"Водолея", kLight},   {"Рыб", kWater},
+    {"Овен", "Овна", kWarmth},         {"Телец", "Тельца", kCold},
+    {"Близнецы", "Близнецов", kLight}, {"Рак", "Рака", kWater},
+    {"Лев", "Льва", kWarmth},          {"Дева", "Девы", kCold},
+    {"Весы", "Весов", kLight},         {"Скорпион", "Скорпиона", kWater},
+    {"Стрелец", "Стрельца", kWarmth},  {"Козерог", "Козерога", kCold},
+    {"Водолей", "Водолея", kLight},    {"Рыбы", "Рыб", kWater},
 };
 
 constexpr const char* kQualityWords[5] = {"", "тепла", "света", "холода", "воды"};
@@ -121,10 +123,7 @@ std::string SignGenitive(int sign) {
 }
 
 std::string SignName(int sign) {
-    static constexpr std::array<const char*, 12> kNames = {
-        "Овен", "Телец",    "Близнецы", "Рак",     "Лев",     "Дева",
-        "Весы", "Скорпион", "Стрелец",  "Козерог", "Водолей", "Рыбы"};
-    return sign >= 1 && sign <= 12 ? kNames[static_cast<size_t>(sign - 1)] : "";
+    return sign >= 1 && sign <= 12 ? kSigns[sign - 1].name : "";
 }
 
 DayQualityCode DayQuality(int sign) {

@@ -98,6 +98,13 @@ sent() { [ "$(count "$1")" -ge 1 ]; }
 window_viewable() { [ -n "$(xdotool search --onlyvisible --name "^Tarvel Noctiva" 2>/dev/null)" ]; }
 main_window() { xdotool search --name "^Tarvel Noctiva" 2>/dev/null | awk 'NR == 1'; }
 hidden() { ! window_viewable; }
+# The program still runs, and ends as asked.
+end_program() {
+  kill -0 "$app_pid" || fail "the program ended"
+  kill -TERM "$app_pid"
+  wait "$app_pid" || true
+  app_pid=""
+}
 
 "$program" >"$work/log" 2>&1 &
 app_pid=$!
@@ -125,10 +132,7 @@ echo "the entry into a sign was announced 15 minutes ahead"
 sleep 2
 [ "$(count "$title")" -eq 1 ] || fail "the note was announced $(count "$title") times"
 [ "$(count "$event")" -eq 1 ] || fail "the sign was announced $(count "$event") times"
-kill -0 "$app_pid" || fail "the program ended"
-kill -TERM "$app_pid"
-wait "$app_pid" || true
-app_pid=""
+end_program
 echo "nothing was announced twice"
 
 # The other kinds, one run per lead time: the kind's settings key, the lead
@@ -151,10 +155,7 @@ for row in "${rows[@]}"; do
   wait_for 25 sent "$summary" || fail "$key at $lead minutes: \"$summary\" was not announced"
   sleep 1.5
   [ "$(count "$summary")" -eq 1 ] || fail "\"$summary\" was announced $(count "$summary") times"
-  kill -0 "$app_pid" || fail "the program ended"
-  kill -TERM "$app_pid"
-  wait "$app_pid" || true
-  app_pid=""
+  end_program
   echo "$key announced $lead minutes ahead: $summary"
 done
 

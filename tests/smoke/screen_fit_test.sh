@@ -30,17 +30,6 @@ use_own_user_folders
 unset XDG_SESSION_ID
 start_openbox
 
-# The client rectangle of a window as "left top width height", and its frame
-# extents as "left right top bottom" (0 0 0 0 before it has a frame).
-client_of() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
-}
-extents_of() {
-  local e
-  e=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
-  echo "${e:-0 0 0 0}"
-}
 # The framed window within the screen: "yes" or what lies outside.
 within_screen() {
   local x y w h l r t b

@@ -46,17 +46,6 @@ note=""
 while [ ${#note} -lt 5000 ]; do note="$note$line "; done  # 5000 letters, 10 KB in UTF-8
 printf '[Noctiva]\nDescriptions\\%s=%s\n' "$today" "$note" >"$settings"
 
-# The client rectangle of a window as "left top width height", and its frame
-# extents as "left right top bottom" (0 0 0 0 when it has no frame).
-client_of() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
-}
-extents_of() {
-  local e
-  e=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
-  echo "${e:-0 0 0 0}"
-}
 # The outer bottom-right corner, frame included: "right bottom".
 outer_corner_of() {
   local x y w h l r t b

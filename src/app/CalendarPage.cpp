@@ -19,8 +19,8 @@
 #include "pictures.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
-#include "shell/SchemePainter.h"
-#include "shell/TextColours.h"
+#include "theme/SchemePainter.h"
+#include "theme/TextColours.h"
 
 namespace noctiva::app {
 
@@ -109,12 +109,12 @@ CalendarPage::CalendarPage(QWidget* page, Selection& selection, const core::Zone
 CalendarPage::~CalendarPage() = default;
 
 void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
-    using shell::SchemeRole;
-    shell::SetSchemeRole(Panel(page, Twips(90, 135, 5760, 4725), sc.light, sc.dark),  // Shape7
+    using theme::SchemeRole;
+    theme::SetSchemeRole(Panel(page, Twips(90, 135, 5760, 4725), sc.light, sc.dark),  // Shape7
                          SchemeRole::Panel);
-    shell::SetSchemeRole(Panel(page, Twips(90, 4980, 8325, 1800), sc.pale, sc.dark),  // Shape8
+    theme::SetSchemeRole(Panel(page, Twips(90, 4980, 8325, 1800), sc.pale, sc.dark),  // Shape8
                          SchemeRole::PalePanel);
-    shell::SetSchemeRole(Panel(page, Twips(5940, 135, 2460, 4725), sc.pale, sc.dark),  // Shape3
+    theme::SetSchemeRole(Panel(page, Twips(5940, 135, 2460, 4725), sc.pale, sc.dark),  // Shape3
                          SchemeRole::PalePanel);
 
     // Month header: arrows and the caption.
@@ -124,7 +124,7 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
     QPalette hp = header->palette();
     hp.setColor(QPalette::Window, sc.base);
     header->setPalette(hp);
-    shell::SetSchemeRole(header, SchemeRole::HeaderStrip);
+    theme::SetSchemeRole(header, SchemeRole::HeaderStrip);
     header->setMouseTracking(true);
     header->installEventFilter(this);
     Image14 = platform::PictureCommand(
@@ -152,7 +152,7 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
     Frame3 = new QFrame(page);
     Frame3->setGeometry(Twips(135, 780, 5655, 4065));
     Frame3->hide();
-    shell::SetSchemeRole(Frame3, SchemeRole::Page);
+    theme::SetSchemeRole(Frame3, SchemeRole::Page);
     static const char* kWeekdays[7] = {"ПН", "ВТ", "СР", "ЧТ", "ПТ", "СБ", "ВС"};
     for (int c = 0; c < 7; ++c) {
         auto* head = new QLabel(QString::fromUtf8(kWeekdays[c]), Frame3);  // Frame2 with its label
@@ -164,11 +164,11 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
         pal.setColor(QPalette::Window, sc.light.darker(108));
         head->setPalette(pal);
         if (c == 5) {
-            shell::SetDesignedText(head, shell::kSaturdayColour);
+            theme::SetDesignedText(head, theme::kSaturdayColour);
         } else if (c == 6) {
-            shell::SetDesignedText(head, shell::kSundayColour);
+            theme::SetDesignedText(head, theme::kSundayColour);
         }
-        shell::SetSchemeRole(head, SchemeRole::Page);
+        theme::SetSchemeRole(head, SchemeRole::Page);
     }
     for (int i = 0; i < kCells; ++i) {
         const int col = i % 7;
@@ -200,7 +200,7 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
     Frame5 = new QFrame(page);
     Frame5->setGeometry(Twips(105, 4995, 8295, 1770));
     Frame5->setEnabled(false);
-    shell::SetSchemeRole(Frame5, SchemeRole::PaleArea);
+    theme::SetSchemeRole(Frame5, SchemeRole::PaleArea);
     for (int s = 0; s < 12; ++s) {
         const int col = s / 6;
         const int row = s % 6;
@@ -210,22 +210,22 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
         auto* text = new QLabel(QString::fromUtf8(kLegendTexts[static_cast<size_t>(s)]), Frame5);
         text->setFont(platform::UiFont(7.5));
         text->setGeometry(TwipsToPixels(col == 0 ? 470 : 4595), 4 + row * 19, 250, 18);
-        shell::SetDesignedText(text, shell::kLegendColour);
-        shell::SetDesignedText(glyph, shell::kLegendColour);
+        theme::SetDesignedText(text, theme::kLegendColour);
+        theme::SetDesignedText(glyph, theme::kLegendColour);
     }
 
     // The columns of the note commands and of the date search.
     commands_ = new QWidget(page);
     commands_->setGeometry(Twips(5955, 150, 2430, 1250));
-    shell::SetSchemeRole(Heading(commands_, QRect(0, 0, commands_->width(), 20),
+    theme::SetSchemeRole(Heading(commands_, QRect(0, 0, commands_->width(), 20),
                                  QStringLiteral("Задачи календаря"), sc.base),  // Picture8
                          SchemeRole::HeaderStrip);
     search_ = new QWidget(page);
     search_->setGeometry(Twips(5955, 1425, 2430, 3420));
     // Both columns lie on the pale panel Shape3.
-    shell::SetTextBackdrop(commands_, SchemeRole::PalePanel);
-    shell::SetTextBackdrop(search_, SchemeRole::PalePanel);
-    shell::SetSchemeRole(Heading(search_, QRect(0, 0, search_->width(), 20),
+    theme::SetTextBackdrop(commands_, SchemeRole::PalePanel);
+    theme::SetTextBackdrop(search_, SchemeRole::PalePanel);
+    theme::SetSchemeRole(Heading(search_, QRect(0, 0, search_->width(), 20),
                                  QStringLiteral("Поиск даты"), sc.base),  // Picture9
                          SchemeRole::HeaderStrip);
 }

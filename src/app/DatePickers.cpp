@@ -11,7 +11,7 @@
 
 #include "core/DateText.h"
 #include "core/Zodiac.h"
-#include "shell/TextColours.h"
+#include "theme/TextColours.h"
 
 namespace noctiva::app {
 
@@ -184,7 +184,7 @@ void DatePicker::setRefused(bool refused) {
     }
     refused_ = refused;
     QPalette pal = palette();
-    pal.setColor(QPalette::Text, refused ? shell::RefusedText(QApplication::palette(this))
+    pal.setColor(QPalette::Text, refused ? theme::RefusedText(QApplication::palette(this))
                                          : QApplication::palette(this).color(QPalette::Text));
     setPalette(pal);
     setToolTip(refused ? takes_ : QString());

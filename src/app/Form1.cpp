@@ -33,8 +33,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "search/SearchPanel.h"
-#include "shell/SchemeChoice.h"
 #include "shell/WindowTray.h"
+#include "theme/SchemeChoice.h"
 
 namespace noctiva::app {
 
@@ -50,7 +50,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     setFixedSize(TwipsToPixels(11580), TwipsToPixels(7920) + DayReportPanel::kSkyHeight);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setMouseTracking(true);
-    scheme = shell::SchemeOf(shell::kButtonFace, QApplication::palette());
+    scheme = theme::SchemeOf(theme::kButtonFace, QApplication::palette());
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, scheme.base);

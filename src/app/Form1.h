@@ -18,9 +18,12 @@ class SearchPanel;
 }
 
 namespace noctiva::shell {
-class SchemeChoice;
 class WindowTray;
-}  // namespace noctiva::shell
+}
+
+namespace noctiva::theme {
+class SchemeChoice;
+}
 
 namespace noctiva::app {
 
@@ -120,7 +123,7 @@ class Form1 : public QWidget {
     HoverFrames* hoverFrames_ = nullptr;
     NotesArea* notes_ = nullptr;
     search::SearchPanel* search_ = nullptr;   // in the calendar page's search column
-    shell::SchemeChoice* schemes_ = nullptr;  // "Цветовая схема"
+    theme::SchemeChoice* schemes_ = nullptr;  // "Цветовая схема"
     shell::WindowTray* tray_ = nullptr;       // into the notification area and back
     SkyOptions* sky_ = nullptr;               // the place and the lunar-day rule
     ScreenFit* fit_ = nullptr;                // within the screen, scrolling where it must

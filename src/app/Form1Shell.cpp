@@ -28,41 +28,41 @@
 #include "notes/NoteStore.h"
 #include "shell/NotificationCenter.h"
 #include "shell/NotificationMenu.h"
-#include "shell/SchemeChoice.h"
-#include "shell/SchemePainter.h"
 #include "shell/TrayArea.h"
 #include "shell/WindowTray.h"
+#include "theme/SchemeChoice.h"
+#include "theme/SchemePainter.h"
 
 namespace noctiva::app {
 
 void Form1::AttachShell(const Wiring& w) {
     // The parts that take the scheme's colours, by their role.
-    using shell::SchemeRole;
-    shell::SetSchemeRole(this, SchemeRole::Window);
+    using theme::SchemeRole;
+    theme::SetSchemeRole(this, SchemeRole::Window);
     auto* Shape1 = new QFrame(this);  // the frame of the day report
     Shape1->setGeometry(w.report->panel().geometry().adjusted(-2, -2, 2, 2));
     Shape1->lower();
-    shell::SetSchemeRole(Shape1, SchemeRole::Panel);
+    theme::SetSchemeRole(Shape1, SchemeRole::Panel);
     // The Moon's rise, transit and set below the report's picture lie on that frame.
     for (QLabel* line : w.report->panel().findChildren<QLabel*>(
              QRegularExpression(QStringLiteral("^MoonSky\\d$")))) {
-        shell::SetTextBackdrop(line, SchemeRole::Panel);
+        theme::SetTextBackdrop(line, SchemeRole::Panel);
     }
-    shell::SetSchemeRole(pages_->frame(), SchemeRole::Panel);
+    theme::SetSchemeRole(pages_->frame(), SchemeRole::Panel);
     for (int i = 0; i < 3; ++i) {
-        shell::SetSchemeRole(pages_->page(i), SchemeRole::Page);
+        theme::SetSchemeRole(pages_->page(i), SchemeRole::Page);
     }
     for (int i = 0; i < HoverFrames::kCount; ++i) {
-        shell::SetSchemeRole(hoverFrames_->frame(i), SchemeRole::Panel);
+        theme::SetSchemeRole(hoverFrames_->frame(i), SchemeRole::Panel);
     }
     // Picture6: the strip that holds the category list.
     if (auto* categories = pages_->description().findChild<QComboBox*>()) {
-        shell::SetSchemeRole(categories->parentWidget(), SchemeRole::HeaderStrip);
+        theme::SetSchemeRole(categories->parentWidget(), SchemeRole::HeaderStrip);
     }
-    schemes_ = new shell::SchemeChoice(
+    schemes_ = new theme::SchemeChoice(
         this, menu_->schemeItems(), menu_->customSchemeItem(), scheme,
         [this] { return options_->values().wineMode; }, this);
-    QObject::connect(schemes_, &shell::SchemeChoice::painted, this, [this, w] {
+    QObject::connect(schemes_, &theme::SchemeChoice::painted, this, [this, w] {
         // The parts that keep colours of their own: the tabs as the shown
         // page wants them, the cells without a day.
         pages_->switcher().PaintTabs();

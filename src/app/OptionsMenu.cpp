@@ -40,7 +40,7 @@ OptionsMenu::OptionsMenu(QWidget* parent, WindowOptions& options,
     // The scheme items are checked by the scheme choice, which paints the window.
     QMenu* schemeMenu = addMenu(QStringLiteral("Цветовая схема"));
     auto* schemeGroup = new QActionGroup(schemeMenu);
-    const char* schemeCaptions[shell::kSchemeCount] = {"Системная",   "Голубая",   "Зеленая",
+    const char* schemeCaptions[theme::kSchemeCount] = {"Системная",   "Голубая",   "Зеленая",
                                                        "Красная",     "Оранжевая", "Желтая",
                                                        "Темно-серая", "Бирюзовая", "Металлик"};
     for (size_t i = 0; i < schemeItems_.size(); ++i) {

@@ -11,7 +11,7 @@
 #include "app/WindowOptions.h"
 #include "descriptions/PageText.h"
 #include "shell/AutostartOption.h"
-#include "shell/ColourSchemes.h"
+#include "theme/ColourSchemes.h"
 
 class QAction;
 
@@ -34,7 +34,7 @@ class OptionsMenu : public QMenu {
 
     // The items of "Цветовая схема", whose choice paints the window:
     // "Системная" to "Металлик", and "Другая".
-    const std::array<QAction*, shell::kSchemeCount>& schemeItems() const { return schemeItems_; }
+    const std::array<QAction*, theme::kSchemeCount>& schemeItems() const { return schemeItems_; }
     QAction* customSchemeItem() const { return customScheme_; }
 
   private:
@@ -49,7 +49,7 @@ class OptionsMenu : public QMenu {
     WindowOptions& options_;
     std::vector<Toggle> toggles_;
     std::array<QAction*, kFontItems> fontItems_{};
-    std::array<QAction*, shell::kSchemeCount> schemeItems_{};
+    std::array<QAction*, theme::kSchemeCount> schemeItems_{};
     QAction* customScheme_ = nullptr;
     shell::AutostartOption* autostart_ = nullptr;
 };

@@ -7,7 +7,7 @@
 #include "platform/CommandWidget.h"
 #include "platform/LayoutScale.h"
 #include "platform/Twips.h"
-#include "shell/TextColours.h"
+#include "theme/TextColours.h"
 
 namespace noctiva::app {
 
@@ -30,15 +30,15 @@ PageSwitch::PageSwitch(const std::array<Tab, 2>& tabs, const std::array<QWidget*
 }
 
 void PageSwitch::PaintTabs() {
-    const shell::TextColours texts =
-        shell::TextColoursOf(scheme_, QGuiApplication::palette(), true);
+    const theme::TextColours texts =
+        theme::TextColoursOf(scheme_, QGuiApplication::palette(), true);
     for (int i = 0; i < 2; ++i) {
         QFrame* shape = tabs_[static_cast<size_t>(i)].shape;
         // The caption on the tab's face: the light shade when selected, the pale one otherwise.
         QWidget* hit = tabs_[static_cast<size_t>(i)].hit;
         QPalette captions = hit->palette();
         captions.setColor(QPalette::WindowText,
-                          texts.on(i == LastTab ? shell::Backdrop::Light : shell::Backdrop::Pale));
+                          texts.on(i == LastTab ? theme::Backdrop::Light : theme::Backdrop::Pale));
         hit->setPalette(captions);
         if (i == LastTab) {
             shape->setStyleSheet(

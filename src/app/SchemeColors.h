@@ -1,10 +1,10 @@
 #pragma once
 // Colours of the window's panels: the base colour and the shades derived from it.
 
-#include "shell/SchemePainter.h"
+#include "theme/SchemePainter.h"
 
 namespace noctiva::app {
 
-using SchemeColors = shell::SchemeColours;
+using SchemeColors = theme::SchemeColours;
 
 }  // namespace noctiva::app

@@ -6,7 +6,7 @@
 
 #include <QObject>
 
-#include "shell/ColourSchemes.h"
+#include "theme/ColourSchemes.h"
 
 namespace noctiva::app {
 
@@ -18,7 +18,7 @@ struct OptionValues {
     int fontSize = 1;  // "Размер шрифта", 0 ("Мелкий") to 4 ("Очень крупный")
     bool customColor = false;  // "Другая" colour scheme
     // The base colour; until one is stored, the system's button face.
-    shell::ColourValue colorValue = shell::kButtonFace;
+    theme::ColourValue colorValue = theme::kButtonFace;
     int color = 0;  // scheme index, 0 to 8; -1 when no scheme item is checked
 };
 

@@ -37,9 +37,9 @@ WindowSettings ReadWindowSettings(const platform::SettingsStore& store) {
                               .trimmed()
                               .toLongLong(&ok);
     // A signed 32-bit value; anything else counts as missing.
-    if (ok && colour >= std::numeric_limits<shell::ColourValue>::min() &&
-        colour <= std::numeric_limits<shell::ColourValue>::max()) {
-        s.colorValue = static_cast<shell::ColourValue>(colour);
+    if (ok && colour >= std::numeric_limits<theme::ColourValue>::min() &&
+        colour <= std::numeric_limits<theme::ColourValue>::max()) {
+        s.colorValue = static_cast<theme::ColourValue>(colour);
     }
     s.color = store.GetInt(kSection, QStringLiteral("Color"), 0);
     if (s.color < 0 || s.color > 8) {

@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "descriptions/PageAccessible.h"
-#include "shell/TextColours.h"
+#include "theme/TextColours.h"
 
 namespace noctiva::descriptions {
 
@@ -42,7 +42,7 @@ OfflineBrowser::OfflineBrowser(QWidget* parent) : QTextBrowser(parent) {
     setDocument(new OfflineDocument(this));
     // The pages bring colours of their own (a pale header band, dark
     // headings): they lie on paper of a fixed colour whatever the desktop's.
-    const shell::PaperColours colours = shell::PaperColoursOf();
+    const theme::PaperColours colours = theme::PaperColoursOf();
     QPalette paper = palette();
     paper.setColor(QPalette::Base, colours.paper);
     paper.setColor(QPalette::Text, colours.text);

@@ -17,8 +17,8 @@
 #include "platform/LayoutScale.h"
 #include "search/ModeList.h"
 #include "search/Process.h"
-#include "shell/SchemePainter.h"
-#include "shell/TextColours.h"
+#include "theme/SchemePainter.h"
+#include "theme/TextColours.h"
 
 namespace noctiva::search {
 
@@ -150,7 +150,7 @@ void SearchPanel::Build(QWidget* container) {
     Label70 = new platform::CommandWidget(container, platform::CommandWidget::Trigger::Release);
     place(Label70, 404, 218, 98, 18);
     Label70->setFont(platform::UiFont(9.75, true));
-    shell::SetDesignedText(Label70, shell::kStopColour);
+    theme::SetDesignedText(Label70, theme::kStopColour);
     Label70->setIndent(3);
     Label70->setAccessibleName(kStartCaption);
     Label70->setObjectName(QStringLiteral("Label70"));

@@ -27,10 +27,10 @@
 #include "platform/SettingsStore.h"
 #include "shell/AlertTimer.h"
 #include "shell/NotificationCenter.h"
-#include "shell/SchemeChoice.h"
-#include "shell/SchemePainter.h"
 #include "shell/TrayArea.h"
 #include "shell/WindowTray.h"
+#include "theme/SchemeChoice.h"
+#include "theme/SchemePainter.h"
 
 #include <unistd.h>
 
@@ -68,7 +68,7 @@ struct Harness : testing::WindowHarness {
     QAction* ToTray() const { return MenuItem(QStringLiteral("Сворачиваться в значок")); }
     QAction* Item(const char* caption) const { return MenuItem(QString::fromUtf8(caption)); }
     // The widgets that take a scheme colour in the given role.
-    QList<QWidget*> InRole(shell::SchemeRole role) const {
+    QList<QWidget*> InRole(theme::SchemeRole role) const {
         QList<QWidget*> found;
         QList<QWidget*> all = form->findChildren<QWidget*>();
         all.prepend(form.get());
@@ -350,16 +350,16 @@ class OptionsWiringTest : public QObject {
         h.Item("Голубая")->trigger();
         QVERIFY(h.Item("Голубая")->isChecked());
         QVERIFY(!h.Item("Системная")->isChecked());
-        QCOMPARE(testing::Area<shell::SchemeChoice>(h.form).base(), 14521600);
+        QCOMPARE(testing::Area<theme::SchemeChoice>(h.form).base(), 14521600);
         // The panels: light shade inside, dark shade for the border.
-        for (QWidget* w : h.InRole(shell::SchemeRole::Panel)) {
+        for (QWidget* w : h.InRole(theme::SchemeRole::Panel)) {
             QVERIFY2(w->styleSheet().contains(QStringLiteral("#afdef4")) &&
                          w->styleSheet().contains(QStringLiteral("#0070a6")),
                      qPrintable(w->styleSheet()));
         }
-        QVERIFY(h.InRole(shell::SchemeRole::Panel).size() >=
+        QVERIFY(h.InRole(theme::SchemeRole::Panel).size() >=
                 6);  // Shape1, 2, 7 and the hover frames
-        for (QWidget* w : h.InRole(shell::SchemeRole::PaleArea)) {
+        for (QWidget* w : h.InRole(theme::SchemeRole::PaleArea)) {
             QCOMPARE(w->palette().color(QPalette::Window), QColor(64, 176, 230));
         }
         QVERIFY(h.form->ExitMe());
@@ -369,8 +369,8 @@ class OptionsWiringTest : public QObject {
 
         h.Start();  // the next run
         QVERIFY(h.Item("Голубая")->isChecked());
-        QCOMPARE(testing::Area<shell::SchemeChoice>(h.form).base(), 14521600);
-        for (QWidget* w : h.InRole(shell::SchemeRole::Page)) {
+        QCOMPARE(testing::Area<theme::SchemeChoice>(h.form).base(), 14521600);
+        for (QWidget* w : h.InRole(theme::SchemeRole::Page)) {
             QCOMPARE(w->palette().color(QPalette::Window), QColor(175, 222, 244));
         }
     }
@@ -385,7 +385,7 @@ class OptionsWiringTest : public QObject {
         for (const char* scheme : {"Системная", "Голубая"}) {
             h.Item(scheme)->trigger();
             const QColor page =
-                h.InRole(shell::SchemeRole::Page).value(0)->palette().color(QPalette::Window);
+                h.InRole(theme::SchemeRole::Page).value(0)->palette().color(QPalette::Window);
             const QList<QLabel*> lines =
                 h.form->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^MoonSky\\d$")));
             QCOMPARE(lines.size(), 3);
@@ -422,7 +422,7 @@ class OptionsWiringTest : public QObject {
         QVERIFY(h.Item("Красная")->isChecked());
         std::optional<QColor> answer;  // cancelled
         QColor offered;
-        testing::Area<shell::SchemeChoice>(h.form).AnswerWith([&](const QColor& initial) {
+        testing::Area<theme::SchemeChoice>(h.form).AnswerWith([&](const QColor& initial) {
             offered = initial;
             return answer;
         });
@@ -430,7 +430,7 @@ class OptionsWiringTest : public QObject {
         QCOMPARE(offered, QColor(255, 0, 0));
         QVERIFY(h.Item("Красная")->isChecked());
         QVERIFY(!h.Item("Другая")->isChecked());
-        QCOMPARE(testing::Area<shell::SchemeChoice>(h.form).base(), 192);
+        QCOMPARE(testing::Area<theme::SchemeChoice>(h.form).base(), 192);
 
         answer = QColor(10, 20, 30);
         h.Item("Другая")->trigger();
@@ -443,10 +443,10 @@ class OptionsWiringTest : public QObject {
 
         h.Start();
         QVERIFY(h.Item("Другая")->isChecked());
-        QCOMPARE(testing::Area<shell::SchemeChoice>(h.form).checkedScheme(), -1);
-        for (QWidget* w : h.InRole(shell::SchemeRole::PaleArea)) {
+        QCOMPARE(testing::Area<theme::SchemeChoice>(h.form).checkedScheme(), -1);
+        for (QWidget* w : h.InRole(theme::SchemeRole::PaleArea)) {
             QCOMPARE(w->palette().color(QPalette::Window),
-                     shell::Lightcolor(QColor(10, 20, 30), 1, 255));
+                     theme::Lightcolor(QColor(10, 20, 30), 1, 255));
         }
     }
 
@@ -454,14 +454,14 @@ class OptionsWiringTest : public QObject {
         Harness h;
         h.Start();
         h.Item("Темно-серая")->trigger();
-        const std::vector<QColor> rows = shell::DrawGrad(QColor(128, 128, 128));
+        const std::vector<QColor> rows = theme::DrawGrad(QColor(128, 128, 128));
         // The window's top band: the gradient stretched over 37 pixels, top row lightest.
         QImage face = h.form->palette().brush(QPalette::Window).texture().toImage();
         QCOMPARE(face.size(), h.form->size());
         QCOMPARE(QColor(face.pixel(5, 0)), rows.front());
-        QCOMPARE(QColor(face.pixel(face.width() - 1, shell::kTopBandPixels - 1)), rows.back());
-        QCOMPARE(QColor(face.pixel(5, shell::kTopBandPixels)), QColor(128, 128, 128));
-        const QList<QWidget*> strips = h.InRole(shell::SchemeRole::HeaderStrip);
+        QCOMPARE(QColor(face.pixel(face.width() - 1, theme::kTopBandPixels - 1)), rows.back());
+        QCOMPARE(QColor(face.pixel(5, theme::kTopBandPixels)), QColor(128, 128, 128));
+        const QList<QWidget*> strips = h.InRole(theme::SchemeRole::HeaderStrip);
         QCOMPARE(strips.size(), 4);  // the month, the category, the tasks and the search headers
         h.form->show();              // the strips in layouts take their sizes
         for (QWidget* w : strips) {

@@ -2,7 +2,7 @@
 
 #include "pictures.h"
 #include "platform/Fonts.h"
-#include "shell/TextColours.h"
+#include "theme/TextColours.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -150,7 +150,7 @@ void Day::setFace(const Shade& s) {
     face_->update();
 }
 
-const shell::CellColours& Day::cellColours() {
+const theme::CellColours& Day::cellColours() {
     const QPalette& p = palette();
     const std::array<QRgb, 5> key = {p.color(QPalette::Active, QPalette::Base).rgba(),
                                      p.color(QPalette::Active, QPalette::Text).rgba(),
@@ -158,13 +158,13 @@ const shell::CellColours& Day::cellColours() {
                                      p.color(QPalette::Active, QPalette::HighlightedText).rgba(),
                                      p.color(QPalette::Active, QPalette::ToolTipBase).rgba()};
     if (!cellColours_ || cellColours_->first != key) {
-        cellColours_.emplace(key, shell::CellColoursOf(p));
+        cellColours_.emplace(key, theme::CellColoursOf(p));
     }
     return cellColours_->second;
 }
 
 void Day::applyTextColors() {
-    const shell::CellColours& colours = cellColours();
+    const theme::CellColours& colours = cellColours();
     const bool today = !selectedText_ && GetBackColor() == colours.today;
     const QColor dayText = selectedText_ ? colours.selectedText
                            : today       ? colours.todayText

@@ -10,7 +10,7 @@
 #include <utility>
 #include <variant>
 
-#include "shell/TextColours.h"
+#include "theme/TextColours.h"
 
 class QLabel;
 
@@ -37,9 +37,9 @@ class Day : public QWidget {
     static constexpr int kDesignHeight = 40;
 
     // Colour of the face of today's cell.
-    static constexpr QColor kTodayColor = shell::kTodayFace;
+    static constexpr QColor kTodayColor = theme::kTodayFace;
     // Colour of the lunar days of a cell that is not selected.
-    static constexpr QColor kMoonDayColor = shell::kMoonDayColour;
+    static constexpr QColor kMoonDayColor = theme::kMoonDayColour;
     // Face colour of a cell without a day until the calendar sets its own.
     static constexpr QColor kDefaultNoDayColor{0xD8, 0xDC, 0xE8};
 
@@ -125,7 +125,7 @@ class Day : public QWidget {
     // The text colours for the cell's palette, worked out again only when the
     // palette's colours they come from change: a month rebuild recolours
     // every cell.
-    const shell::CellColours& cellColours();
+    const theme::CellColours& cellColours();
     void placeParts();
     bool isPart(const QObject* o) const;
 
@@ -134,7 +134,7 @@ class Day : public QWidget {
     QLabel* label2_ = nullptr;  // sign glyphs
     QLabel* label3_ = nullptr;  // lunar days
     std::array<Marker*, kMarkerCount> markers_{};
-    std::optional<std::pair<std::array<QRgb, 5>, shell::CellColours>> cellColours_;
+    std::optional<std::pair<std::array<QRgb, 5>, theme::CellColours>> cellColours_;
     // Marker places in design pixels within the cell.
     std::array<QPoint, kMarkerCount> markerPos_{};
 

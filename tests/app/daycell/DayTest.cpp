@@ -1,7 +1,7 @@
 #include "app/daycell/Day.h"
 
 #include "platform/Fonts.h"
-#include "shell/TextColours.h"
+#include "theme/TextColours.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -196,7 +196,7 @@ class DayTest : public QObject {
         QCOMPARE(cell.GetBackColor(), highlight);
         // The palette's selection colours, or black or white where they would
         // not read on the highlight.
-        const noctiva::shell::CellColours colours = noctiva::shell::CellColoursOf(cell.palette());
+        const noctiva::theme::CellColours colours = noctiva::theme::CellColoursOf(cell.palette());
         QCOMPARE(textColor(cell, "Label1"), colours.selectedText);
         QCOMPARE(textColor(cell, "Label2"), colours.selectedText);
         QCOMPARE(textColor(cell, "Label3"), colours.selectedMoonDay);

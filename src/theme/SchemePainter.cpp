@@ -1,4 +1,4 @@
-#include "shell/SchemePainter.h"
+#include "theme/SchemePainter.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -8,9 +8,9 @@
 
 #include <optional>
 
-#include "shell/TextColours.h"
+#include "theme/TextColours.h"
 
-namespace noctiva::shell {
+namespace noctiva::theme {
 
 namespace {
 
@@ -182,4 +182,4 @@ void ShowScheme(QWidget* root, const SchemeColours& c, bool wantGradient, const 
     }
 }
 
-}  // namespace noctiva::shell
+}  // namespace noctiva::theme

@@ -11,9 +11,9 @@
 #include <array>
 #include <vector>
 
-#include "shell/SchemePainter.h"
+#include "theme/SchemePainter.h"
 
-namespace noctiva::shell {
+namespace noctiva::theme {
 
 // The scheme's backgrounds that texts lie on.
 enum class Backdrop {
@@ -88,4 +88,4 @@ struct TextPair {
 // on a desktop palette.
 std::vector<TextPair> TextPairs(const SchemeColours& scheme, const QPalette& system, bool gradient);
 
-}  // namespace noctiva::shell
+}  // namespace noctiva::theme

@@ -1,10 +1,10 @@
-#include "shell/ColourSchemes.h"
+#include "theme/ColourSchemes.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-namespace noctiva::shell {
+namespace noctiva::theme {
 
 namespace {
 
@@ -153,4 +153,4 @@ QImage GradientImage(const QColor& resolved, int size) {
     return image;
 }
 
-}  // namespace noctiva::shell
+}  // namespace noctiva::theme

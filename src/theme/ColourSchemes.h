@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace noctiva::shell {
+namespace noctiva::theme {
 
 // A stored colour: red + 256 * green + 65536 * blue, or, with the high bit set
 // (negative), one of the desktop's system colours, numbered in the low byte.
@@ -57,4 +57,4 @@ std::vector<QColor> DrawGrad(const QColor& resolved, int size = 30);
 // the window and the header strips.
 QImage GradientImage(const QColor& resolved, int size = 30);
 
-}  // namespace noctiva::shell
+}  // namespace noctiva::theme

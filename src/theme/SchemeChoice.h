@@ -9,13 +9,13 @@
 #include <functional>
 #include <optional>
 
-#include "shell/ColourSchemes.h"
-#include "shell/SchemePainter.h"
+#include "theme/ColourSchemes.h"
+#include "theme/SchemePainter.h"
 
 class QAction;
 class QWidget;
 
-namespace noctiva::shell {
+namespace noctiva::theme {
 
 class SchemeChoice : public QObject {
     Q_OBJECT
@@ -66,4 +66,4 @@ class SchemeChoice : public QObject {
     QAction* checked_ = nullptr;  // the item checked last by this object
 };
 
-}  // namespace noctiva::shell
+}  // namespace noctiva::theme

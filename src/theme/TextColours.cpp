@@ -1,8 +1,8 @@
-#include "shell/TextColours.h"
+#include "theme/TextColours.h"
 
 #include "platform/Contrast.h"
 
-namespace noctiva::shell {
+namespace noctiva::theme {
 
 using platform::LeastContrast;
 using platform::PlainText;
@@ -101,4 +101,4 @@ QColor RefusedText(const QPalette& palette) {
     return ReadableText(kRefusedColour, palette.color(QPalette::Active, QPalette::Base));
 }
 
-}  // namespace noctiva::shell
+}  // namespace noctiva::theme

@@ -6,11 +6,11 @@
 #include <QColor>
 #include <QPalette>
 
-#include "shell/ColourSchemes.h"
+#include "theme/ColourSchemes.h"
 
 class QWidget;
 
-namespace noctiva::shell {
+namespace noctiva::theme {
 
 // The base colour and the three shades derived from it.
 struct SchemeColours {
@@ -53,7 +53,7 @@ void SetDesignedText(QWidget* widget, const QColor& designed);
 // `gradient` (the compatibility mode) the window and the strips are plain
 // in the base colour; they are plain too where no text colour would read on
 // the gradient's rows. The texts take the colours of the background they
-// lie on (shell/TextColours.h), read from the desktop's palette `system`.
+// lie on (theme/TextColours.h), read from the desktop's palette `system`.
 void ShowScheme(QWidget* root, const SchemeColours& colours, bool gradient, const QPalette& system);
 
-}  // namespace noctiva::shell
+}  // namespace noctiva::theme

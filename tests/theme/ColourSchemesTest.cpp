@@ -1,8 +1,8 @@
-#include "shell/ColourSchemes.h"
+#include "theme/ColourSchemes.h"
 
 #include <QTest>
 
-using namespace noctiva::shell;
+using namespace noctiva::theme;
 
 namespace {
 QColor Resolved(int scheme) {

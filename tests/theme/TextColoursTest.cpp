@@ -1,4 +1,4 @@
-#include "shell/TextColours.h"
+#include "theme/TextColours.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -8,7 +8,7 @@
 #include "platform/Contrast.h"
 
 using namespace noctiva;
-using namespace noctiva::shell;
+using namespace noctiva::theme;
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "shell/SchemeChoice.h"
+#include "theme/SchemeChoice.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
 #include <QWidget>
 
-namespace noctiva::shell {
+namespace noctiva::theme {
 
 SchemeChoice::SchemeChoice(QWidget* window, std::array<QAction*, kSchemeCount> items,
                            QAction* custom, SchemeColours& colours,
@@ -86,8 +86,8 @@ void SchemeChoice::ChooseCustom() {
 
 void SchemeChoice::ShowScheme() {
     colours_ = SchemeOf(base_, QApplication::palette());
-    shell::ShowScheme(window_, colours_, !(noGradient_ && noGradient_()), QApplication::palette());
+    theme::ShowScheme(window_, colours_, !(noGradient_ && noGradient_()), QApplication::palette());
     emit painted();
 }
 
-}  // namespace noctiva::shell
+}  // namespace noctiva::theme

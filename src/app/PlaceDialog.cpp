@@ -70,7 +70,20 @@ PlaceDialog::PlaceDialog(const core::Place& current, Save save, SaveError saveEr
     layout->addWidget(list_, 1);
     QObject::connect(filter_, &QLineEdit::textChanged, filtered_,
                      &QSortFilterProxyModel::setFilterFixedString);
-    QObject::connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    // The city in force stands chosen in the list; a place typed by hand
+    // leaves the list without a choice.
+    if (!current.name.empty()) {
+        const QModelIndexList same =
+            filtered_->match(filtered_->index(0, 0), Qt::DisplayRole,
+                             QString::fromStdString(current.name), 1, Qt::MatchExactly);
+        if (!same.isEmpty()) {
+            list_->setCurrentIndex(same.first());
+        }
+    }
+    // A city is chosen when the user selects it (a click, an arrow key,
+    // Space). The keyboard focus entering the list makes a row current
+    // without selecting it: passing through changes nothing.
+    QObject::connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      &PlaceDialog::CityChosen);
 
     auto* form = new QFormLayout;
@@ -98,11 +111,20 @@ PlaceDialog::PlaceDialog(const core::Place& current, Save save, SaveError saveEr
     resize(320, 420);
 }
 
-void PlaceDialog::CityChosen() {
-    const QModelIndex index = list_->currentIndex();
-    if (!index.isValid()) {
-        return;
+void PlaceDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    const QModelIndexList chosen = list_->selectionModel()->selectedIndexes();
+    if (!chosen.isEmpty()) {
+        list_->scrollTo(chosen.first(), QAbstractItemView::PositionAtCenter);
     }
+}
+
+void PlaceDialog::CityChosen() {
+    const QModelIndexList chosen = list_->selectionModel()->selectedIndexes();
+    if (chosen.isEmpty()) {
+        return;  // filtered out of sight: the fields keep what they show
+    }
+    const QModelIndex index = chosen.first();
     const double lat = index.data(kLatitudeRole).toDouble();
     const double lon = index.data(kLongitudeRole).toDouble();
     latitude_->setText(DegreesField(lat));

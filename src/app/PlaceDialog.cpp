@@ -46,8 +46,12 @@ PlaceDialog::PlaceDialog(const core::Place& current, Save save, SaveError saveEr
     setObjectName(QStringLiteral("PlaceDialog"));
     auto* layout = new QVBoxLayout(this);
 
-    layout->addWidget(new QLabel(QStringLiteral("Город:"), this));
+    auto* cityLabel = new QLabel(QStringLiteral("Город:"), this);
+    layout->addWidget(cityLabel);
     filter_ = new QLineEdit(this);
+    cityLabel->setBuddy(filter_);
+    // What screen readers call the fields (the labels say it with a colon).
+    filter_->setAccessibleName(QStringLiteral("Город"));
     filter_->setPlaceholderText(QStringLiteral("Начните вводить название"));
     filter_->setClearButtonEnabled(true);
     layout->addWidget(filter_);
@@ -67,6 +71,7 @@ PlaceDialog::PlaceDialog(const core::Place& current, Save save, SaveError saveEr
     list_->setModel(filtered_);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setAccessibleName(QStringLiteral("Города"));
     layout->addWidget(list_, 1);
     QObject::connect(filter_, &QLineEdit::textChanged, filtered_,
                      &QSortFilterProxyModel::setFilterFixedString);
@@ -91,6 +96,8 @@ PlaceDialog::PlaceDialog(const core::Place& current, Save save, SaveError saveEr
     latitude_->setToolTip(QStringLiteral("Градусы от −90 до 90, север положительный"));
     longitude_ = new QLineEdit(DegreesField(current.longitude), this);
     longitude_->setToolTip(QStringLiteral("Градусы от −180 до 180, восток положительный"));
+    latitude_->setAccessibleName(QStringLiteral("Широта"));
+    longitude_->setAccessibleName(QStringLiteral("Долгота"));
     form->addRow(QStringLiteral("Широта:"), latitude_);
     form->addRow(QStringLiteral("Долгота:"), longitude_);
     layout->addLayout(form);

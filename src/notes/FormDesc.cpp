@@ -197,6 +197,7 @@ FormDesc::FormDesc(QWidget* mainWindow, NoteStore& store, DateSerial selected,
     // Tab and Shift+Tab go on to the commands, as in any other window: a
     // keyboard user must reach " Ok" without typing tabs into the note.
     text2_->setTabChangesFocus(true);
+    text2_->setAccessibleName(QStringLiteral("Текст заметки"));
     text2_->installEventFilter(this);
 
     auto* clear = EditorCommand(this, Icon::Clear, QStringLiteral("Очистить"), "Label4");

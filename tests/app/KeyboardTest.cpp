@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "../support/AccessibleNames.h"
 #include "AppTestSupport.h"
 #include "app/CalendarPage.h"
 #include "app/GridKeys.h"
@@ -344,6 +345,8 @@ class KeyboardTest : public QObject {
             QCOMPARE(a->valueInterface()->currentValue().toDouble(), value);
             QCOMPARE(a->text(QAccessible::Value), QString::fromUtf8(text));
         }
+        // Every text field of the window, the pages' texts included.
+        QCOMPARE(testing::UnnamedTextFields(h.form.get()), QStringList());
     }
 };
 

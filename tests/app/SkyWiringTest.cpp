@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QTest>
 
+#include "../support/AccessibleNames.h"
 #include "AppTestSupport.h"
 #include "app/PlaceDialog.h"
 #include "app/SkyOptions.h"
@@ -180,9 +181,11 @@ class SkyWiringTest : public QObject {
         QCOMPARE(store.GetSetting(kSection, QStringLiteral("Place"), QString()), QString());
     }
 
-    // A city is chosen from the keyboard by moving to it in the list.
-    void anArrowKeyInTheListChoosesACity() {
+    // A city is chosen from the keyboard by moving to it in the list; a
+    // screen reader names every field.
+    void aCityIsChosenFromTheKeyboard() {
         DialogHarness h;
+        QCOMPARE(testing::UnnamedTextFields(&h.dialog), QStringList());
         h.dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&h.dialog));
         // Комсомольск-на-Амуре, Мурманск, Муром.

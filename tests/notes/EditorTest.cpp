@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "../support/AccessibleNames.h"
 #include "notes/FormDesc.h"
 #include "notes/NoteStore.h"
 #include "platform/SafeFile.h"
@@ -216,11 +217,13 @@ class EditorTest : public QObject {
     }
 
     // From the keyboard alone: Tab leaves the text for the commands (it
-    // types nothing into the note), Shift+Tab comes back, Space acts.
+    // types nothing into the note), Shift+Tab comes back, Space acts; a
+    // screen reader names the text.
     void tabGoesToTheCommands() {
         SettingsStore settings(iniPath());
         NoteStore store(settings);
         auto editor = open(store, dec9_);
+        QCOMPARE(noctiva::testing::UnnamedTextFields(editor.get()), QStringList());
         QApplication::setActiveWindow(editor.get());
         QVERIFY(QTest::qWaitForWindowActive(editor.get()));
         QPlainTextEdit* text = textBox(*editor);

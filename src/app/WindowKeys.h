@@ -8,6 +8,8 @@
 //   Home, Ctrl+T               "Сейчас"
 //   F10                        the options menu
 //   F1                         "О программе"
+//   Escape                     close the note balloon; on the about page,
+//                              back to the page open before
 //   Insert, Delete             add or change, delete the note (while the
 //                              month grid has the keyboard)
 //   Enter                      in the search column: start the search, or go

@@ -142,10 +142,19 @@ class KeyboardTest : public QObject {
         QCOMPARE(testing::Area<app::PageSwitch>(h.form).curPage(), 1);
     }
 
+    // F1 brings the about page and Escape takes the user back: the page
+    // open before, the keyboard where it was.
     void functionKeysOpenTheMenuAndTheAboutPage() {
         Harness h;
-        QTest::keyClick(h.form.get(), Qt::Key_F1);
-        QVERIFY(testing::Area<app::PageSwitch>(h.form).page(2)->isVisible());
+        h.FocusOn("grid");
+        const auto& pages = testing::Area<app::PageSwitch>(h.form);
+        QTest::keyClick(h.FocusOf("grid"), Qt::Key_F1);
+        QVERIFY(pages.page(2)->isVisible());
+        QVERIFY(!pages.page(1)->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!pages.page(2)->isVisible());
+        QVERIFY(pages.page(1)->isVisible());
+        QCOMPARE(QApplication::focusWidget(), h.FocusOf("grid"));
         auto* menu = h.form->findChild<QMenu*>(QStringLiteral("mnuOptions"));
         QTest::keyClick(h.form.get(), Qt::Key_F10);
         QTRY_VERIFY(menu->isVisible());

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
@@ -17,6 +18,7 @@
 #include "../support/AccessibleNames.h"
 #include "AppTestSupport.h"
 #include "app/CalendarPage.h"
+#include "app/DatePickers.h"
 #include "app/GridKeys.h"
 #include "app/PageSwitch.h"
 #include "app/daycell/Day.h"
@@ -116,6 +118,31 @@ class KeyboardTest : public QObject {
             QTest::keyClick(h.FocusOf("grid"), key.key(), key.keyboardModifiers());
             QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 18:30:15"));
         }
+    }
+
+    // In a date or time field Home and End move the text cursor, as in any
+    // text field; Ctrl+T is "Сейчас" there too.
+    void homeInAFieldMovesTheCursor_data() {
+        QTest::addColumn<QString>("field");
+        for (const char* field : {"DTPicker1", "DTPicker2", "DTPicker3", "DTPicker4"}) {
+            QTest::newRow(field) << field;
+        }
+    }
+    void homeInAFieldMovesTheCursor() {
+        QFETCH(QString, field);
+        Harness h;
+        h.FocusOn(field);
+        auto* picker = qobject_cast<app::DatePicker*>(h.FocusOf(field));
+        QVERIFY(picker != nullptr);
+        QLineEdit* text = picker->findChild<QLineEdit*>();
+        QTest::keyClick(picker, Qt::Key_PageDown);  // the next month, 09.01.2010
+        QTest::keyClick(picker, Qt::Key_End);
+        QCOMPARE(text->cursorPosition(), text->text().size());
+        QTest::keyClick(picker, Qt::Key_Home);
+        QCOMPARE(text->cursorPosition(), 0);
+        QCOMPARE(Text(h.Selected()), QStringLiteral("09.01.2010 18:30:15"));
+        QTest::keyClick(picker, Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 18:30:15"));
     }
 
     // Ctrl+Tab and Ctrl+Shift+Tab go to the other page from any widget

@@ -90,6 +90,8 @@ PlaceDialog::PlaceDialog(const core::Place& current, Save save, SaveError saveEr
     // without selecting it: passing through changes nothing.
     QObject::connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      &PlaceDialog::CityChosen);
+    // A click on the city already chosen puts its coordinates back.
+    QObject::connect(list_, &QAbstractItemView::clicked, this, &PlaceDialog::CityChosen);
 
     auto* form = new QFormLayout;
     latitude_ = new QLineEdit(DegreesField(current.latitude), this);

@@ -181,9 +181,10 @@ class SkyWiringTest : public QObject {
         QCOMPARE(store.GetSetting(kSection, QStringLiteral("Place"), QString()), QString());
     }
 
-    // A city is chosen from the keyboard by moving to it in the list; a
-    // screen reader names every field.
-    void aCityIsChosenFromTheKeyboard() {
+    // A city is chosen from the keyboard by moving to it in the list, and a
+    // click on the chosen city puts its coordinates back; a screen reader
+    // names every field.
+    void aCityIsChosenByKeyOrClick() {
         DialogHarness h;
         QCOMPARE(testing::UnnamedTextFields(&h.dialog), QStringList());
         h.dialog.show();
@@ -196,6 +197,11 @@ class SkyWiringTest : public QObject {
         QTest::keyClick(h.dialog.cityList(), Qt::Key_Up);
         QCOMPARE(h.dialog.latitudeEdit()->text(), QStringLiteral("68.9585"));
         QCOMPARE(h.dialog.longitudeEdit()->text(), QStringLiteral("33.0827"));
+        h.dialog.latitudeEdit()->setText(QStringLiteral("70"));
+        QListView* list = h.dialog.cityList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualRect(list->currentIndex()).center());
+        QCOMPARE(h.dialog.latitudeEdit()->text(), QStringLiteral("68.9585"));
         h.dialog.accept();
         QCOMPARE(h.sky.place().name, std::string("Мурманск"));
     }

@@ -46,8 +46,12 @@ PlaceDialog::PlaceDialog(const core::Place& current, Save save, SaveError saveEr
     setObjectName(QStringLiteral("PlaceDialog"));
     auto* layout = new QVBoxLayout(this);
 
-    layout->addWidget(new QLabel(QStringLiteral("Город:"), this));
+    auto* cityLabel = new QLabel(QStringLiteral("Город:"), this);
+    layout->addWidget(cityLabel);
     filter_ = new QLineEdit(this);
+    cityLabel->setBuddy(filter_);
+    // What screen readers call the fields (the labels say it with a colon).
+    filter_->setAccessibleName(QStringLiteral("Город"));
     filter_->setPlaceholderText(QStringLiteral("Начните вводить название"));
     filter_->setClearButtonEnabled(true);
     layout->addWidget(filter_);
@@ -67,17 +71,35 @@ PlaceDialog::PlaceDialog(const core::Place& current, Save save, SaveError saveEr
     list_->setModel(filtered_);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setAccessibleName(QStringLiteral("Города"));
     layout->addWidget(list_, 1);
     QObject::connect(filter_, &QLineEdit::textChanged, filtered_,
                      &QSortFilterProxyModel::setFilterFixedString);
-    QObject::connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    // The city in force stands chosen in the list; a place typed by hand
+    // leaves the list without a choice.
+    if (!current.name.empty()) {
+        const QModelIndexList same =
+            filtered_->match(filtered_->index(0, 0), Qt::DisplayRole,
+                             QString::fromStdString(current.name), 1, Qt::MatchExactly);
+        if (!same.isEmpty()) {
+            list_->setCurrentIndex(same.first());
+        }
+    }
+    // A city is chosen when the user selects it (a click, an arrow key,
+    // Space). The keyboard focus entering the list makes a row current
+    // without selecting it: passing through changes nothing.
+    QObject::connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      &PlaceDialog::CityChosen);
+    // A click on the city already chosen puts its coordinates back.
+    QObject::connect(list_, &QAbstractItemView::clicked, this, &PlaceDialog::CityChosen);
 
     auto* form = new QFormLayout;
     latitude_ = new QLineEdit(DegreesField(current.latitude), this);
     latitude_->setToolTip(QStringLiteral("Градусы от −90 до 90, север положительный"));
     longitude_ = new QLineEdit(DegreesField(current.longitude), this);
     longitude_->setToolTip(QStringLiteral("Градусы от −180 до 180, восток положительный"));
+    latitude_->setAccessibleName(QStringLiteral("Широта"));
+    longitude_->setAccessibleName(QStringLiteral("Долгота"));
     form->addRow(QStringLiteral("Широта:"), latitude_);
     form->addRow(QStringLiteral("Долгота:"), longitude_);
     layout->addLayout(form);
@@ -98,11 +120,20 @@ PlaceDialog::PlaceDialog(const core::Place& current, Save save, SaveError saveEr
     resize(320, 420);
 }
 
-void PlaceDialog::CityChosen() {
-    const QModelIndex index = list_->currentIndex();
-    if (!index.isValid()) {
-        return;
+void PlaceDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    const QModelIndexList chosen = list_->selectionModel()->selectedIndexes();
+    if (!chosen.isEmpty()) {
+        list_->scrollTo(chosen.first(), QAbstractItemView::PositionAtCenter);
     }
+}
+
+void PlaceDialog::CityChosen() {
+    const QModelIndexList chosen = list_->selectionModel()->selectedIndexes();
+    if (chosen.isEmpty()) {
+        return;  // filtered out of sight: the fields keep what they show
+    }
+    const QModelIndex index = chosen.first();
     const double lat = index.data(kLatitudeRole).toDouble();
     const double lon = index.data(kLongitudeRole).toDouble();
     latitude_->setText(DegreesField(lat));

@@ -1,7 +1,8 @@
 #pragma once
 // "Местоположение": the place where the Moon's rises are computed, chosen
 // from the list of cities (typing filters it by the Russian name) or given
-// as a latitude and a longitude in degrees, north and east positive.
+// as a latitude and a longitude in degrees, north and east positive. The
+// city in force shows chosen in the list when the dialog opens.
 
 #include <QDialog>
 #include <functional>
@@ -46,6 +47,10 @@ class PlaceDialog : public QDialog {
     QLabel* problemLabel() const { return problem_; }
     // Selects the first city of the list as filtered by `text` (tests).
     bool ChooseCity(const QString& text);
+
+  protected:
+    // The chosen city in sight.
+    void showEvent(QShowEvent* event) override;
 
   private:
     void CityChosen();

@@ -12,6 +12,7 @@
 #include "app/NotesArea.h"
 #include "app/PageSwitch.h"
 #include "app/Selection.h"
+#include "app/WindowPages.h"
 #include "core/TimeBase.h"
 #include "platform/CommandWidget.h"
 #include "search/SearchPanel.h"
@@ -50,12 +51,17 @@ WindowKeys::WindowKeys(QWidget* window) : QObject(window), window_(window) {
             Click("Label67", true);
         }
     });
-    // Escape closes a note balloon that shows: the balloon never takes the
-    // keyboard, so the window takes its key for it.
-    Add("keyCloseBalloon", {QKeySequence(Qt::Key_Escape)}, [this] {
+    // Escape closes a note balloon that shows (the balloon never takes the
+    // keyboard, so the window takes its key for it); else it leaves the
+    // about page as its "Ok" does. One action: two for one key would be
+    // ambiguous and neither would act.
+    Add("keyEscape", {QKeySequence(Qt::Key_Escape)}, [this] {
         if (auto* notes = window_->findChild<NotesArea*>();
             notes != nullptr && notes->balloon().BalloonVisible()) {
             notes->balloon().BalloonEscape();
+        } else if (auto* pages = window_->findChild<WindowPages*>();
+                   pages != nullptr && pages->aboutShown()) {
+            pages->ReturnFromAbout();
         }
     });
     // Enter belongs to the search column only: elsewhere it settles a field.

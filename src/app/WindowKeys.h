@@ -5,16 +5,20 @@
 //   Alt+Left, Alt+Right        the previous and next day
 //   PgUp, PgDn                 the previous and next month
 //   Ctrl+PgUp, Ctrl+PgDn       the previous and next year
-//   Home, Ctrl+T               "Сейчас"
+//   Ctrl+T, Home               "Сейчас" (Home not in a text field)
 //   F10                        the options menu
 //   F1                         "О программе"
+//   Escape                     close the note balloon; on the about page,
+//                              back to the page open before
 //   Insert, Delete             add or change, delete the note (while the
 //                              month grid has the keyboard)
 //   Enter                      in the search column: start the search, or go
 //                              to the found date chosen in the list
 // The commands are found by their object names when a key comes, so the
-// window's parts may be built in any order. Where a list, a text or a field
-// has the keyboard, its own keys (PgUp, PgDn, Home, End) stay its own.
+// window's parts may be built in any order. Where a list, a drop-down list
+// or a scrolled text has the keyboard, PgUp, PgDn, Home and End stay its
+// own; in a text field (the date and time fields) Home and End move the
+// text cursor, as in any field, and PgUp and PgDn stay the window's.
 
 #include <QObject>
 #include <functional>

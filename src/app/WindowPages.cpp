@@ -1,5 +1,6 @@
 #include "app/WindowPages.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFrame>
 #include <QLayout>
@@ -95,12 +96,30 @@ WindowPages::WindowPages(QWidget* window, const SchemeColors& scheme, QString pa
         ProgramVersionText());
     QObject::connect(reportPage_, &ReportPage::noPackage, this, &WindowPages::ShowAbout);
     QObject::connect(about_, &descriptions::AboutPage::returnRequested, this,
-                     [this] { switch_->SwitchPage(switch_->curPage()); });
+                     &WindowPages::ReturnFromAbout);
 }
 
 void WindowPages::ShowAbout() {
+    if (!aboutShown()) {
+        // The page going away may hold the keyboard: it comes back there.
+        returnFocus_ = QApplication::focusWidget();
+    }
     about_->ShowAbout(pagePath_);
     switch_->SwitchPage(kAbout);
+}
+
+bool WindowPages::aboutShown() const {
+    return !pages_[kAbout]->isHidden();
+}
+
+void WindowPages::ReturnFromAbout() {
+    switch_->SwitchPage(switch_->curPage());
+    QWidget* back = returnFocus_;
+    returnFocus_.clear();
+    if (back != nullptr && back->window() == pages_[kAbout]->window() && back->isVisible() &&
+        back->isEnabled()) {
+        back->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void WindowPages::FillCategories(int savedIndex) {

@@ -5,6 +5,7 @@
 // written to one file while the program runs.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <array>
 
@@ -45,6 +46,11 @@ class WindowPages : public QObject {
 
     // The about page in front (a tab brings the other pages back).
     void ShowAbout();
+    // Whether the about page is the one in front.
+    bool aboutShown() const;
+    // Back from the about page ("Ok", Escape): the page open before comes
+    // to the front, and the keyboard goes back where it was.
+    void ReturnFromAbout();
     // The categories of the description packages found, `savedIndex` chosen.
     void FillCategories(int savedIndex);
     int categoryIndex() const;
@@ -59,6 +65,7 @@ class WindowPages : public QObject {
     descriptions::DescriptionPage* description_ = nullptr;
     descriptions::AboutPage* about_ = nullptr;
     ReportPage* reportPage_ = nullptr;
+    QPointer<QWidget> returnFocus_;  // had the keyboard before the about page came
 };
 
 }  // namespace noctiva::app

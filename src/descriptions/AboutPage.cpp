@@ -15,6 +15,7 @@ AboutPage::AboutPage(QWidget* page, QString templatePath, QString version)
     : QWidget(page), templatePath_(std::move(templatePath)), version_(std::move(version)) {
     setGeometry(page->rect());
     WebBrowser2 = new OfflineBrowser(this);
+    WebBrowser2->setAccessibleName(QStringLiteral("О программе"));
     Command2 = new QPushButton(QStringLiteral("Ok"), this);
     Command2->setGeometry(platform::Twips(3285, 6345, 1590, 330));
     WebBrowser2->setGeometry(4, 4, width() - 8, Command2->y() - 10);

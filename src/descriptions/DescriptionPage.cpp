@@ -47,6 +47,7 @@ DescriptionPage::DescriptionPage(QWidget* page) : QWidget(page) {
     barLayout->addWidget(Image5);
     barLayout->addStretch(1);
     WebBrowser1 = new OfflineBrowser(this);
+    WebBrowser1->setAccessibleName(QStringLiteral("Описание дня"));
     layout->addWidget(bar);
     layout->addWidget(WebBrowser1, 1);
     QObject::connect(Image5, &platform::CommandWidget::clicked, this,

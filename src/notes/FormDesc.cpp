@@ -194,6 +194,10 @@ FormDesc::FormDesc(QWidget* mainWindow, NoteStore& store, DateSerial selected,
     text2_->setGeometry(14, 27, 281 + wider, 67);
     text2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text2_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Tab and Shift+Tab go on to the commands, as in any other window: a
+    // keyboard user must reach " Ok" without typing tabs into the note.
+    text2_->setTabChangesFocus(true);
+    text2_->setAccessibleName(QStringLiteral("Текст заметки"));
     text2_->installEventFilter(this);
 
     auto* clear = EditorCommand(this, Icon::Clear, QStringLiteral("Очистить"), "Label4");

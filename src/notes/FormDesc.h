@@ -47,6 +47,8 @@ int EditorWidth(const QString& caption, const QFont& titleFont);
 // " Ok" stores the text (an empty text deletes the note) and accepts; when
 // the store refuses, the editor stays open with the text and says why.
 // " Отмена", Escape and the frame's close button reject without storing.
+// Tab moves from the text to "Очистить", " Ok" and " Отмена"; Space or
+// Enter acts on the focused command.
 class FormDesc : public QDialog {
     Q_OBJECT
   public:

@@ -8,14 +8,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include "../support/AccessibleNames.h"
 #include "AppTestSupport.h"
 #include "app/CalendarPage.h"
+#include "app/DatePickers.h"
 #include "app/GridKeys.h"
 #include "app/PageSwitch.h"
 #include "app/daycell/Day.h"
@@ -117,6 +120,31 @@ class KeyboardTest : public QObject {
         }
     }
 
+    // In a date or time field Home and End move the text cursor, as in any
+    // text field; Ctrl+T is "Сейчас" there too.
+    void homeInAFieldMovesTheCursor_data() {
+        QTest::addColumn<QString>("field");
+        for (const char* field : {"DTPicker1", "DTPicker2", "DTPicker3", "DTPicker4"}) {
+            QTest::newRow(field) << field;
+        }
+    }
+    void homeInAFieldMovesTheCursor() {
+        QFETCH(QString, field);
+        Harness h;
+        h.FocusOn(field);
+        auto* picker = qobject_cast<app::DatePicker*>(h.FocusOf(field));
+        QVERIFY(picker != nullptr);
+        QLineEdit* text = picker->findChild<QLineEdit*>();
+        QTest::keyClick(picker, Qt::Key_PageDown);  // the next month, 09.01.2010
+        QTest::keyClick(picker, Qt::Key_End);
+        QCOMPARE(text->cursorPosition(), text->text().size());
+        QTest::keyClick(picker, Qt::Key_Home);
+        QCOMPARE(text->cursorPosition(), 0);
+        QCOMPARE(Text(h.Selected()), QStringLiteral("09.01.2010 18:30:15"));
+        QTest::keyClick(picker, Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 18:30:15"));
+    }
+
     // Ctrl+Tab and Ctrl+Shift+Tab go to the other page from any widget
     // that may have the keyboard, the text fields and lists included.
     void ctrlTabSwitchesThePage_data() {
@@ -141,10 +169,19 @@ class KeyboardTest : public QObject {
         QCOMPARE(testing::Area<app::PageSwitch>(h.form).curPage(), 1);
     }
 
+    // F1 brings the about page and Escape takes the user back: the page
+    // open before, the keyboard where it was.
     void functionKeysOpenTheMenuAndTheAboutPage() {
         Harness h;
-        QTest::keyClick(h.form.get(), Qt::Key_F1);
-        QVERIFY(testing::Area<app::PageSwitch>(h.form).page(2)->isVisible());
+        h.FocusOn("grid");
+        const auto& pages = testing::Area<app::PageSwitch>(h.form);
+        QTest::keyClick(h.FocusOf("grid"), Qt::Key_F1);
+        QVERIFY(pages.page(2)->isVisible());
+        QVERIFY(!pages.page(1)->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!pages.page(2)->isVisible());
+        QVERIFY(pages.page(1)->isVisible());
+        QCOMPARE(QApplication::focusWidget(), h.FocusOf("grid"));
         auto* menu = h.form->findChild<QMenu*>(QStringLiteral("mnuOptions"));
         QTest::keyClick(h.form.get(), Qt::Key_F10);
         QTRY_VERIFY(menu->isVisible());
@@ -344,6 +381,8 @@ class KeyboardTest : public QObject {
             QCOMPARE(a->valueInterface()->currentValue().toDouble(), value);
             QCOMPARE(a->text(QAccessible::Value), QString::fromUtf8(text));
         }
+        // Every text field of the window, the pages' texts included.
+        QCOMPARE(testing::UnnamedTextFields(h.form.get()), QStringList());
     }
 };
 

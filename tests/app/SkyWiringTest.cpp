@@ -3,10 +3,14 @@
 // back on the next start, the menu's rule changes the report's lunar day,
 // and the report says so on a day without a moonrise.
 
+#include <QApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 
+#include "../support/AccessibleNames.h"
 #include "AppTestSupport.h"
 #include "app/PlaceDialog.h"
 #include "app/SkyOptions.h"
@@ -121,6 +125,85 @@ class SkyWiringTest : public QObject {
         QCOMPARE(again.place().name, std::string());
         QCOMPARE(again.place().latitude, -33.8688);
         QCOMPARE(again.place().longitude, 151.2093);
+    }
+
+    // The keyboard passing through the list chooses no city: the place in
+    // force stays in the fields, and a latitude typed next keeps its
+    // longitude. The city in force shows chosen when the dialog opens.
+    void passingThroughTheCityListChangesNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("longitude");
+        QTest::addColumn<QString>("chosen");  // the list's chosen city at opening
+        QTest::newRow("a city of the list") << "Мурманск"
+                                            << "33.0827"
+                                            << "Мурманск";
+        QTest::newRow("typed by hand") << ""
+                                       << "33.1"
+                                       << "";
+    }
+    void passingThroughTheCityListChangesNothing() {
+        QFETCH(QString, name);
+        QFETCH(QString, longitude);
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        platform::SettingsStore store{dir.filePath("settings.ini")};
+        QVERIFY(
+            store.SaveSettings(kSection, {{QStringLiteral("Place"), name},
+                                          {QStringLiteral("Latitude"), QStringLiteral("68.9585")},
+                                          {QStringLiteral("Longitude"), longitude}}));
+        app::SkyOptions sky{store};
+        sky.Load();
+        app::PlaceDialog dialog{sky.place(),
+                                [&sky](const core::Place& p) { return sky.SetPlace(p); },
+                                [&store] { return store.lastError(); }};
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const auto selected = [&dialog] {
+            const QModelIndexList rows = dialog.cityList()->selectionModel()->selectedIndexes();
+            return rows.isEmpty() ? QString() : rows.first().data().toString();
+        };
+        QCOMPARE(selected(), chosen);
+
+        dialog.filterEdit()->setFocus();
+        QTest::keyClick(dialog.filterEdit(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog.cityList());
+        QCOMPARE(selected(), chosen);
+        QCOMPARE(dialog.latitudeEdit()->text(), QStringLiteral("68.9585"));
+        QCOMPARE(dialog.longitudeEdit()->text(), longitude.leftJustified(7, u'0'));
+
+        dialog.latitudeEdit()->setText(QStringLiteral("69.5"));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(store.GetSetting(kSection, QStringLiteral("Latitude"), QString()).toDouble(),
+                 69.5);
+        QCOMPARE(store.GetSetting(kSection, QStringLiteral("Longitude"), QString()).toDouble(),
+                 longitude.toDouble());
+        QCOMPARE(store.GetSetting(kSection, QStringLiteral("Place"), QString()), QString());
+    }
+
+    // A city is chosen from the keyboard by moving to it in the list, and a
+    // click on the chosen city puts its coordinates back; a screen reader
+    // names every field.
+    void aCityIsChosenByKeyOrClick() {
+        DialogHarness h;
+        QCOMPARE(testing::UnnamedTextFields(&h.dialog), QStringList());
+        h.dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.dialog));
+        // Комсомольск-на-Амуре, Мурманск, Муром.
+        h.dialog.filterEdit()->setText(QStringLiteral("мур"));
+        h.dialog.filterEdit()->setFocus();
+        QTest::keyClick(h.dialog.filterEdit(), Qt::Key_Tab);
+        QTest::keyClick(h.dialog.cityList(), Qt::Key_End);
+        QTest::keyClick(h.dialog.cityList(), Qt::Key_Up);
+        QCOMPARE(h.dialog.latitudeEdit()->text(), QStringLiteral("68.9585"));
+        QCOMPARE(h.dialog.longitudeEdit()->text(), QStringLiteral("33.0827"));
+        h.dialog.latitudeEdit()->setText(QStringLiteral("70"));
+        QListView* list = h.dialog.cityList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualRect(list->currentIndex()).center());
+        QCOMPARE(h.dialog.latitudeEdit()->text(), QStringLiteral("68.9585"));
+        h.dialog.accept();
+        QCOMPARE(h.sky.place().name, std::string("Мурманск"));
     }
 
     void badSavedValuesGiveTheDefaultPlace_data() {

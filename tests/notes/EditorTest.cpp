@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "../support/AccessibleNames.h"
 #include "notes/FormDesc.h"
 #include "notes/NoteStore.h"
 #include "platform/SafeFile.h"
@@ -213,6 +214,40 @@ class EditorTest : public QObject {
                                                      QStringLiteral("09.12.2009"),
                                                      QStringLiteral("<none>")),
                  after.isEmpty() ? QStringLiteral("<none>") : after);
+    }
+
+    // From the keyboard alone: Tab leaves the text for the commands (it
+    // types nothing into the note), Shift+Tab comes back, Space acts; a
+    // screen reader names the text.
+    void tabGoesToTheCommands() {
+        SettingsStore settings(iniPath());
+        NoteStore store(settings);
+        auto editor = open(store, dec9_);
+        QCOMPARE(noctiva::testing::UnnamedTextFields(editor.get()), QStringList());
+        QApplication::setActiveWindow(editor.get());
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        QPlainTextEdit* text = textBox(*editor);
+        QVERIFY(text->hasFocus());
+        QTest::keyClicks(text, QStringLiteral("Note test"));
+        text->insertPlainText(QStringLiteral(" заметка"));
+        const auto focusName = [] {
+            QWidget* w = QApplication::focusWidget();
+            return w != nullptr ? w->objectName() : QString();
+        };
+        QStringList path;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            path << focusName();
+        }
+        QCOMPARE(path, QStringList({"Label4", "Label18", "Label1"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focusName(), QStringLiteral("Label18"));
+        QCOMPARE(text->toPlainText(), QStringLiteral("Note test заметка"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(editor->result(), QDialog::Accepted);
+        QCOMPARE(SettingsStore(iniPath()).GetSetting(noctiva::platform::kNotesSection,
+                                                     QStringLiteral("09.12.2009"), QString()),
+                 QStringLiteral("Note test заметка"));
     }
 
     void opensWithTheStoredText() {

@@ -123,6 +123,11 @@ for name, (low, high) in bounds.items():
     value = field.queryValue().currentValue
     check(low <= value <= high and value != 0 or name == "Время",
           f"{name} reports {value}, not a value of its field")
+# Every text field has a name to say, the page texts included, shown or not.
+for node in walk(app):
+    if node.getRoleName() in ("text", "entry", "password text", "spin button"):
+        check(bool(node.name.strip()),
+              f"a {node.getRoleName()} field without a name under {node.parent.name!r}")
 check(named(app, "list", "Найденные даты") is not None or
       any(n.name == "Найденные даты" for n in walk(app)), "the list Найденные даты")
 # A drop-down list is named by its value here; its caption is its label.

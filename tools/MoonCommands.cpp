@@ -52,11 +52,13 @@ constexpr const char* kUsage =
     "The place is --lat and --lon, both given, in decimal degrees (north and east\n"
     "positive, such as 55.7558 and 37.6173); else the place chosen in the window;\n"
     "else the system zone's own city. The lunar day counts whole days of the\n"
-    "Moon's age (age, the default) or runs from one moonrise at the place to the\n"
-    "next (moonrise: the 1st from the new moon to the first moonrise); search\n"
-    "takes the rule as --rule, its --lunar-day being a lunar day's number.\n"
-    "rise prints the moonrise, the upper transit with the Moon's altitude and the\n"
-    "moonset of each local date from one to another (both included).\n"
+    "Moon's age (age) or runs from one moonrise at the place to the next\n"
+    "(moonrise: the 1st from the new moon to the first moonrise); without\n"
+    "--lunar-day, the rule chosen in the window, else age. search takes the rule\n"
+    "as --rule, its --lunar-day being a lunar day's number.\n"
+    "rise prints every moonrise, upper transit with the Moon's altitude and\n"
+    "moonset of each local date from one to another (both included), or says\n"
+    "that the Moon stays above or below the horizon all day.\n"
     "page prints the description page of that instant as the window shows it, from\n"
     "the package FILE or else the first package found.\n"
     "ics writes an iCalendar file on standard output, or with --output into FILE,\n"
@@ -301,6 +303,38 @@ nlohmann::ordered_json AltitudeJson(const std::optional<core::SkyEvent>& e) {
              : nlohmann::ordered_json();
 }
 
+// Every event of a kind as ISO local times; transits as objects with the
+// altitude.
+nlohmann::ordered_json EventsJson(const core::MoonDay& day, core::SkyEventKind kind,
+                                  const core::TimeConverter& conv) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const core::SkyEvent& e : day.EventsOf(kind)) {
+        if (kind == core::SkyEventKind::Transit) {
+            nlohmann::ordered_json t;
+            t["at"] = EventJson(e, conv);
+            t["altitude"] = AltitudeJson(e);
+            list.push_back(t);
+        } else {
+            list.push_back(EventJson(e, conv));
+        }
+    }
+    return list;
+}
+
+// The day's first rise, transit and set (null when there is none), then
+// every one of each kind: near the poles a date may have two rises or two
+// sets.
+void AddSkyJson(nlohmann::ordered_json& j, const core::MoonDay& day,
+                const core::TimeConverter& conv) {
+    j["moonrise"] = EventJson(day.rise, conv);
+    j["moon_transit"] = EventJson(day.transit, conv);
+    j["moon_transit_altitude"] = AltitudeJson(day.transit);
+    j["moonset"] = EventJson(day.set, conv);
+    j["moonrises"] = EventsJson(day, core::SkyEventKind::Rise, conv);
+    j["moon_transits"] = EventsJson(day, core::SkyEventKind::Transit, conv);
+    j["moonsets"] = EventsJson(day, core::SkyEventKind::Set, conv);
+}
+
 core::MoonDay MoonDayOfLocal(const core::Place& place, core::DateSerial local,
                              const core::TimeConverter& conv) {
     const core::CivilTime c = core::CivilFromSerial(local);
@@ -345,10 +379,7 @@ void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
         j["pages"] = r.pages;
         j["lunar_day_rule"] = rule.kind == core::LunarDayRuleKind::Moonrise ? "moonrise" : "age";
         j["place"] = PlaceJson(rule.place);
-        j["moonrise"] = EventJson(sky.rise, conv);
-        j["moon_transit"] = EventJson(sky.transit, conv);
-        j["moon_transit_altitude"] = AltitudeJson(sky.transit);
-        j["moonset"] = EventJson(sky.set, conv);
+        AddSkyJson(j, sky, conv);
         out << j.dump(2) << "\n";
         return;
     }
@@ -401,10 +432,7 @@ void PrintRises(core::DateSerial fromDate, core::DateSerial toDate, const core::
         if (json) {
             nlohmann::ordered_json j;
             j["date"] = core::FormatIsoDateTime(date).substr(0, 10);
-            j["moonrise"] = EventJson(d.rise, conv);
-            j["moon_transit"] = EventJson(d.transit, conv);
-            j["moon_transit_altitude"] = AltitudeJson(d.transit);
-            j["moonset"] = EventJson(d.set, conv);
+            AddSkyJson(j, d, conv);
             j["all_day"] = d.alwaysUp()     ? nlohmann::ordered_json("up")
                            : d.alwaysDown() ? nlohmann::ordered_json("down")
                                             : nlohmann::ordered_json();
@@ -419,8 +447,13 @@ void PrintRises(core::DateSerial fromDate, core::DateSerial toDate, const core::
                 }
                 return text + std::string(chars < 18 ? 18 - chars : 1, ' ');
             };
-            out << core::FormatDateMinute(date).substr(0, 10) << "  " << column(t.rise)
-                << column(t.transit) << t.set << "\n";
+            out << core::FormatDateMinute(date).substr(0, 10) << "  ";
+            if (!t.allDay.empty()) {
+                // One text for the rise and set columns, then the transit.
+                out << t.allDay << (d.transit ? ", кульминация " + t.transit : "") << "\n";
+            } else {
+                out << column(t.rise) << column(t.transit) << t.set << "\n";
+            }
         }
         c = core::CivilFromSerial(core::SerialFromCivil(c.year, c.month, c.day + 1));
     }
@@ -480,7 +513,8 @@ struct Request {
     bool kindsGiven = false;             // ics: --what was given
     std::string outputFile;              // ics: --output, "" for standard output
     std::optional<core::Place> place;    // --lat and --lon
-    core::LunarDayRuleKind rule = core::LunarDayRuleKind::Age;
+    // --lunar-day (--rule of search); nothing for the window's rule.
+    std::optional<core::LunarDayRuleKind> rule;
     core::DateSerial fromDate = 0;  // rise
     core::DateSerial toDate = 0;    // rise
 };
@@ -718,6 +752,15 @@ void PrintCalendar(Request r, const calendar::CalendarSky& sky, const core::Zone
     }
 }
 
+// The rule of --lunar-day (--rule of search), else the one chosen in the
+// window, else by age.
+core::LunarDayRuleKind ResolveRule(const Request& r, const RuleReader& readRule) {
+    if (r.rule) {
+        return *r.rule;
+    }
+    return readRule ? readRule() : core::LunarDayRuleKind::Age;
+}
+
 // The place of --lat and --lon, else the window's, else the zone's city.
 core::Place ResolvePlace(const Request& r, const PlaceReader& readPlace) {
     if (r.place) {
@@ -731,18 +774,19 @@ core::Place ResolvePlace(const Request& r, const PlaceReader& readPlace) {
     return core::DefaultPlace();
 }
 
-void Run(const Options& o, Request r, const core::ZoneSource& zone, const NoteReader& readNotes,
-         const PlaceReader& readPlace, std::ostream& out, std::ostream& err) {
-    const bool needsPlace = o.command == "report" || o.command == "rise" ||
-                            r.rule == core::LunarDayRuleKind::Moonrise ||
-                            (o.command == "ics" && r.rises);
+void Run(const Options& o, Request r, const core::ZoneSource& zone, const WindowReaders& window,
+         std::ostream& out, std::ostream& err) {
     core::LunarDayRule rule;
-    rule.kind = r.rule;
+    // rise counts no lunar days: it reads no rule.
+    rule.kind = o.command == "rise" ? core::LunarDayRuleKind::Age : ResolveRule(r, window.rule);
+    const bool needsPlace = o.command == "report" || o.command == "rise" ||
+                            rule.kind == core::LunarDayRuleKind::Moonrise ||
+                            (o.command == "ics" && r.rises);
     if (needsPlace) {
-        rule.place = ResolvePlace(r, readPlace);
+        rule.place = ResolvePlace(r, window.place);
     }
     if (o.command == "ics") {
-        PrintCalendar(r, {r.rises, rule}, zone, readNotes, out, err);
+        PrintCalendar(r, {r.rises, rule}, zone, window.notes, out, err);
     } else if (o.command == "page") {
         PrintPage(r, rule, o.json, zone, out, err);
     } else if (o.command == "report") {
@@ -792,8 +836,7 @@ int FinishOutput(std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunMoonTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const std::string& zoneWarning, const NoteReader& readNotes,
-                const PlaceReader& readPlace) {
+                const std::string& zoneWarning, const WindowReaders& window) {
     // Arguments are echoed escaped: a bad one must not reach the terminal raw.
     try {
         if (AsksForHelp(args)) {
@@ -809,7 +852,7 @@ int RunMoonTool(const std::vector<std::string>& args, std::ostream& out, std::os
         } else if (!zoneWarning.empty()) {
             err << "noctiva-moon: warning: " << zoneWarning << "\n";  // escaped already
         }
-        Run(o, r, fixed ? *fixed : core::TheSystemZone(), readNotes, readPlace, out, err);
+        Run(o, r, fixed ? *fixed : core::TheSystemZone(), window, out, err);
         return FinishOutput(out, err);
     } catch (const BadInput& e) {
         err << "noctiva-moon: " << core::EscapeControls(e.what()) << "\n";

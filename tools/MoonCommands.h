@@ -8,9 +8,26 @@
 #include <vector>
 
 #include "core/Place.h"
+#include "core/Spans.h"
 #include "shell/calendar/IcsCalendar.h"
 
 namespace noctiva::tools {
+
+// What the tool reads of the window's settings file; a reader left empty
+// reads nothing (a build without the settings store, and the tests).
+// notes: the notes, for the command ics; without it ics leaves the notes out.
+// place: the place chosen in the window, nothing when none is chosen (or it
+// cannot be read); the place is then the system zone's own city.
+// rule: the lunar-day rule chosen in the window (by age when none is
+// chosen); --lunar-day (--rule of search) goes before it.
+using NoteReader = std::function<std::vector<calendar::CalendarNote>()>;
+using PlaceReader = std::function<std::optional<core::Place>()>;
+using RuleReader = std::function<core::LunarDayRuleKind()>;
+struct WindowReaders {
+    NoteReader notes = {};
+    PlaceReader place = {};
+    RuleReader rule = {};
+};
 
 // Runs the tool with the arguments after the program name. Returns the exit
 // status: 0 done (also for -h or --help), 2 bad input (one line on err), 1
@@ -18,15 +35,8 @@ namespace noctiva::tools {
 // (one line on err, with the reason when out writes through a
 // DescriptorBuffer). zoneWarning, one escaped line as core::ZoneWarning gives
 // it, goes to err once before the results when the command reads the system
-// zone. readNotes gives the notes of the window's settings file for the
-// command ics; without it ics leaves the notes out.
-// readPlace gives the place chosen in the window's settings, nothing when
-// none is chosen (or it cannot be read); the place is then the system zone's
-// own city.
-using NoteReader = std::function<std::vector<calendar::CalendarNote>()>;
-using PlaceReader = std::function<std::optional<core::Place>()>;
+// zone.
 int RunMoonTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const std::string& zoneWarning = {}, const NoteReader& readNotes = {},
-                const PlaceReader& readPlace = {});
+                const std::string& zoneWarning = {}, const WindowReaders& window = {});
 
 }  // namespace noctiva::tools

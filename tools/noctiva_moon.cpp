@@ -8,6 +8,7 @@
 
 #ifdef NOCTIVA_MOON_NOTES
 #include "notes/NoteStore.h"
+#include "platform/SavedSky.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -23,22 +24,15 @@ std::vector<noctiva::calendar::CalendarNote> ReadNotes() {
     return notes;
 }
 
-// The place chosen in the window: "Place" (its name), "Latitude" and
-// "Longitude" in decimal degrees. Nothing when no place is chosen or the
-// coordinates cannot be read; the tool then takes the zone's city.
+// The place and the lunar-day rule chosen in the window, read as the window
+// reads them: nothing when no place is chosen or the coordinates cannot be
+// read (the tool then takes the zone's city), by age when no rule is.
 std::optional<noctiva::core::Place> ReadPlace() {
-    const noctiva::platform::SettingsStore settings;
-    const auto get = [&](const char* key) {
-        return settings.GetSetting(noctiva::platform::kMainSection, QString::fromLatin1(key), {})
-            .trimmed()
-            .toStdString();
-    };
-    const auto lat = noctiva::core::ParseLatitude(get("Latitude"));
-    const auto lon = noctiva::core::ParseLongitude(get("Longitude"));
-    if (!lat || !lon) {
-        return std::nullopt;
-    }
-    return noctiva::core::MakePlace(get("Place"), *lat, *lon);
+    return noctiva::platform::ReadSavedPlace(noctiva::platform::SettingsStore());
+}
+
+noctiva::core::LunarDayRuleKind ReadRule() {
+    return noctiva::platform::ReadSavedRule(noctiva::platform::SettingsStore());
 }
 
 }  // namespace
@@ -52,12 +46,10 @@ int main(int argc, char** argv) {
     std::ostream out(&stdoutBuffer);
     std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef NOCTIVA_MOON_NOTES
-    const noctiva::tools::NoteReader readNotes = ReadNotes;
-    const noctiva::tools::PlaceReader readPlace = ReadPlace;
+    const noctiva::tools::WindowReaders window{ReadNotes, ReadPlace, ReadRule};
 #else
-    const noctiva::tools::NoteReader readNotes;
-    const noctiva::tools::PlaceReader readPlace;
+    const noctiva::tools::WindowReaders window;
 #endif
     return noctiva::tools::RunMoonTool(args, out, std::cerr, noctiva::core::SystemZoneWarning(),
-                                       readNotes, readPlace);
+                                       window);
 }

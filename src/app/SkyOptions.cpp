@@ -1,5 +1,6 @@
 #include "app/SkyOptions.h"
 
+#include "platform/SavedSky.h"
 #include "platform/SettingsStore.h"
 
 namespace noctiva::app {
@@ -7,10 +8,6 @@ namespace noctiva::app {
 namespace {
 
 const QString kSection = platform::kMainSection;
-
-std::string Setting(const platform::SettingsStore& store, const char* key) {
-    return store.GetSetting(kSection, QString::fromLatin1(key), QString()).trimmed().toStdString();
-}
 
 // Six decimals (about 10 cm): what the parser reads back, with no exponent.
 QString DegreesText(double degrees) {
@@ -23,20 +20,6 @@ bool SamePlace(const core::Place& a, const core::Place& b) {
 
 }  // namespace
 
-std::optional<core::Place> ReadSavedPlace(const platform::SettingsStore& store) {
-    const auto lat = core::ParseLatitude(Setting(store, "Latitude"));
-    const auto lon = core::ParseLongitude(Setting(store, "Longitude"));
-    if (!lat || !lon) {
-        return std::nullopt;
-    }
-    return core::MakePlace(Setting(store, "Place"), *lat, *lon);
-}
-
-core::LunarDayRuleKind ReadSavedRule(const platform::SettingsStore& store) {
-    return core::ParseLunarDayRuleSetting(Setting(store, "LunarDayRule"))
-        .value_or(core::LunarDayRuleKind::Age);
-}
-
 SkyOptions::SkyOptions(platform::SettingsStore& store, QObject* parent)
     : QObject(parent), store_(store) {
     rule_.place = core::DefaultPlace();
@@ -44,8 +27,8 @@ SkyOptions::SkyOptions(platform::SettingsStore& store, QObject* parent)
 
 void SkyOptions::Load() {
     core::LunarDayRule rule;
-    rule.kind = ReadSavedRule(store_);
-    rule.place = ReadSavedPlace(store_).value_or(core::DefaultPlace());
+    rule.kind = platform::ReadSavedRule(store_);
+    rule.place = platform::ReadSavedPlace(store_).value_or(core::DefaultPlace());
     const bool differs = rule.kind != rule_.kind || !SamePlace(rule.place, rule_.place);
     rule_ = std::move(rule);
     if (differs) {

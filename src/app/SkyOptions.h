@@ -1,7 +1,8 @@
 #pragma once
 // Where the user stands and how lunar days are counted: the place chosen in
 // "Местоположение…" and the rule of "Лунный день", as the settings file
-// keeps them ("Place", "Latitude", "Longitude", "LunarDayRule").
+// keeps them ("Place", "Latitude", "Longitude", "LunarDayRule"), read as
+// noctiva-moon reads them (platform/SavedSky.h).
 
 #include <QObject>
 #include <QString>
@@ -14,12 +15,6 @@ class SettingsStore;
 }
 
 namespace noctiva::app {
-
-// The saved place: nothing when no coordinates are stored or they cannot be
-// read (text, a latitude beyond ±90, a longitude beyond ±180).
-std::optional<core::Place> ReadSavedPlace(const platform::SettingsStore& store);
-// The saved rule; by age when none is stored or the value is unknown.
-core::LunarDayRuleKind ReadSavedRule(const platform::SettingsStore& store);
 
 class SkyOptions : public QObject {
     Q_OBJECT

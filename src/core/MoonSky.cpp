@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <numbers>
 
 #include "core/DateText.h"
@@ -523,24 +524,56 @@ std::string AltitudeText(double degrees) {
 
 }  // namespace
 
+std::vector<SkyEvent> MoonDay::EventsOf(SkyEventKind kind) const {
+    std::vector<SkyEvent> of;
+    std::copy_if(events.begin(), events.end(), std::back_inserter(of),
+                 [kind](const SkyEvent& e) { return e.kind == kind; });
+    return of;
+}
+
+namespace {
+
+// The local times of every event of a kind, joined by ", "; `none` when the
+// day has none.
+std::string TimesText(const MoonDay& day, SkyEventKind kind, const TimeConverter& conv,
+                      const char* none) {
+    std::string text;
+    for (const SkyEvent& e : day.EventsOf(kind)) {
+        if (!text.empty()) {
+            text += ", ";
+        }
+        text += SkyTimeText(conv.UTToLocal(e.ut));
+        if (kind == SkyEventKind::Transit) {
+            text += " (" + AltitudeText(e.altitude) + ")";
+        }
+    }
+    return text.empty() ? none : text;
+}
+
+}  // namespace
+
 MoonDayTexts MoonDayTextsOf(const MoonDay& day, const TimeConverter& conv) {
     MoonDayTexts t;
-    t.rise = day.rise ? SkyTimeText(conv.UTToLocal(day.rise->ut)) : kNoMoonriseText;
-    t.set = day.set ? SkyTimeText(conv.UTToLocal(day.set->ut)) : kNoMoonsetText;
-    t.transit = day.transit ? SkyTimeText(conv.UTToLocal(day.transit->ut)) + " (" +
-                                  AltitudeText(day.transit->altitude) + ")"
-                            : "—";
+    if (day.alwaysUp() || day.alwaysDown()) {
+        t.allDay = day.alwaysUp() ? kAlwaysUpText : kAlwaysDownText;
+    }
+    t.rise =
+        !t.allDay.empty() ? t.allDay : TimesText(day, SkyEventKind::Rise, conv, kNoMoonriseText);
+    t.set = !t.allDay.empty() ? t.allDay : TimesText(day, SkyEventKind::Set, conv, kNoMoonsetText);
+    t.transit = TimesText(day, SkyEventKind::Transit, conv, "—");
     return t;
 }
 
 std::string MoonDayLines(const MoonDay& day, const TimeConverter& conv,
                          std::string_view separator) {
     const MoonDayTexts t = MoonDayTextsOf(day, conv);
-    std::string lines = day.rise ? "Восход Луны: " + t.rise : t.rise;
+    std::string lines = !t.allDay.empty() ? t.allDay : day.rise ? "Восход Луны: " + t.rise : t.rise;
     if (day.transit) {
         lines.append(separator).append("Кульминация: ").append(t.transit);
     }
-    lines.append(separator).append(day.set ? "Заход Луны: " + t.set : t.set);
+    if (t.allDay.empty()) {
+        lines.append(separator).append(day.set ? "Заход Луны: " + t.set : t.set);
+    }
     return lines;
 }
 

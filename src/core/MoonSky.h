@@ -67,11 +67,14 @@ std::vector<SkyEvent> MoonEventsAt(const Place& place, DateSerial fromUt, DateSe
 // The moonrises alone, the same instants as MoonEventsAt gives.
 std::vector<DateSerial> MoonrisesAt(const Place& place, DateSerial fromUt, DateSerial toUt);
 
-// The Moon on one local calendar day of a place.
+// The Moon on one local calendar day of a place: every rise, upper transit
+// and set of the day. Near the poles a day may hold two rises or two sets
+// (the Moon grazing the horizon), and on a long day of a clock change two
+// transits; all of them are kept.
 struct MoonDay {
-    DateSerial fromUt = 0;  // local 00:00 of the day
-    DateSerial toUt = 0;    // local 00:00 of the next day
-    std::vector<SkyEvent> events;
+    DateSerial fromUt = 0;         // local 00:00 of the day
+    DateSerial toUt = 0;           // local 00:00 of the next day
+    std::vector<SkyEvent> events;  // in time order
     // At local midnight, the start of the day: the Moon's upper limb above
     // the horizon (as rise and set define it).
     bool upAtStart = false;
@@ -79,35 +82,50 @@ struct MoonDay {
     std::optional<SkyEvent> rise;
     std::optional<SkyEvent> transit;
     std::optional<SkyEvent> set;
+    // Every event of one kind, in time order.
+    std::vector<SkyEvent> EventsOf(SkyEventKind kind) const;
     // Without a rise or a set the whole day, whether the Moon stays up.
     bool alwaysUp() const { return !rise && !set && upAtStart; }
     bool alwaysDown() const { return !rise && !set && !upAtStart; }
 };
 
+// Every event of a local date at the place. What the window's report, the
+// calendar cell's tooltip, the tray's summary and the command line show of a
+// day all come from here.
 MoonDay MoonDayAt(const Place& place, int year, int month, int day, const TimeConverter& conv);
 
-// "Луна не восходит" for a day without a rise, "Луна не заходит" for a day
-// without a set.
+// A day without a rise, a day without a set; and a day without either, the
+// Moon above the horizon all day or below it all day.
 inline constexpr const char* kNoMoonriseText = "Луна не восходит";
 inline constexpr const char* kNoMoonsetText = "Луна не заходит";
+inline constexpr const char* kAlwaysUpText = "Луна весь день над горизонтом";
+inline constexpr const char* kAlwaysDownText = "Луна весь день под горизонтом";
 
 // --- Texts ----------------------------------------------------------------
-// What the window and the tool show of a day's rise, upper transit and set:
-// each a local time rounded to the minute ("06:12"; the transit with the
-// centre's altitude, "12:40 (35.2°)"), or for a day without a rise
-// "Луна не восходит", without a set "Луна не заходит", without a transit "—".
+// What the window and the tool show of a day's rises, upper transits and
+// sets: each a local time rounded to the minute ("06:12"; a transit with the
+// centre's altitude, "12:40 (35.2°)"), several of a kind joined by ", "
+// ("01:33, 23:33"). A day without a rise has "Луна не восходит", one
+// without a set "Луна не заходит", one without a transit "—". A day with
+// neither a rise nor a set says which it is instead, in `allDay` and in
+// both `rise` and `set`: "Луна весь день над горизонтом" or
+// "Луна весь день под горизонтом".
 struct MoonDayTexts {
     std::string rise;
     std::string transit;
     std::string set;
+    std::string allDay;  // "" on a day with a rise or a set
 };
 MoonDayTexts MoonDayTextsOf(const MoonDay& day, const TimeConverter& conv);
 // "21:35": a local instant rounded to the minute.
 std::string SkyTimeText(DateSerial local);
-// The day's lines: "Восход Луны: 06:12", "Кульминация: 12:40 (35.2°)",
-// "Заход Луны: 18:40", joined by `separator`. A day without a rise has
-// "Луна не восходит" for its first line, one without a set "Луна не заходит"
-// for its last; a day without a transit has no transit line.
+// The day's lines, at most three, joined by `separator`:
+// "Восход Луны: 06:12" (or "Восход Луны: 01:33, 23:33"),
+// "Кульминация: 12:40 (35.2°)", "Заход Луны: 18:40". A day without a rise
+// has "Луна не восходит" for its first line, one without a set
+// "Луна не заходит" for its last; a day with neither has one line for both,
+// "Луна весь день над горизонтом" or "Луна весь день под горизонтом", then
+// its transit; a day without a transit has no transit line.
 std::string MoonDayLines(const MoonDay& day, const TimeConverter& conv,
                          std::string_view separator = "\n");
 

@@ -1,7 +1,8 @@
 // The place and the lunar-day rule in the window: the place dialog refuses
 // what it cannot take and saves nothing then, a saved place and rule come
 // back on the next start, the menu's rule changes the report's lunar day,
-// and the report says so on a day without a moonrise.
+// and the report says so on a day without a moonrise; every rise of a date
+// is shown.
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -12,6 +13,7 @@
 
 #include "../support/AccessibleNames.h"
 #include "AppTestSupport.h"
+#include "app/DayChangesTips.h"
 #include "app/PlaceDialog.h"
 #include "app/SkyOptions.h"
 #include "app/report/DayReportPanel.h"
@@ -286,6 +288,41 @@ class SkyWiringTest : public QObject {
                                      "Заход Луны: 12:23"));
         QVERIFY(testing::Area<app::DayReportController>(h.form).trayToolTip().endsWith(
             QString(sky).replace("\n", "\r\n")));
+    }
+
+    // Murmansk, in Moscow time: on 26 June 2027 the Moon rises at 00:04 and
+    // again at 23:45, and on the 3rd it stays up all day. The report, the
+    // tray's summary and the cell's tooltip show both rises and say which
+    // state; counted from moonrise, the tooltip lists both lunar days the
+    // rises begin.
+    void everyRiseOfADateIsShown() {
+        testing::WindowHarness h;
+        QVERIFY(h.store.SaveSettings(
+            kSection, {{QStringLiteral("Place"), QStringLiteral("Мурманск")},
+                       {QStringLiteral("Latitude"), QStringLiteral("68.9585")},
+                       {QStringLiteral("Longitude"), QStringLiteral("33.0827")},
+                       {QStringLiteral("LunarDayRule"), QStringLiteral("от восхода Луны")}}));
+        h.now = At(2027, 6, 26, 12, 0);
+        h.Make();
+        const QString twoRises = QStringLiteral(
+            "Восход Луны: 00:04, 23:45\nКульминация: 05:57 (20.1°)\nЗаход Луны: 12:21");
+        QCOMPARE(h.Panel().moonSkyText(), twoRises);
+        QVERIFY(testing::Area<app::DayReportController>(h.form).trayToolTip().endsWith(
+            QString(twoRises).replace("\n", "\r\n")));
+
+        const int first = testing::Area<app::CalendarPage>(h.form).firstDayCell();
+        const app::DayChangesTips& tips = testing::Area<app::DayChangesTips>(h.form);
+        const QString tip = tips.textOf(first + 25);
+        QVERIFY2(tip.endsWith(QLatin1Char('\n') + twoRises), qPrintable(tip));
+        QCOMPARE(tip.count(QStringLiteral("-й лунный день")), 2);
+        QVERIFY2(tip.contains(QStringLiteral("\n23:45 — 14-й лунный день\n")), qPrintable(tip));
+
+        const QString allUp =
+            QStringLiteral("Луна весь день над горизонтом\nКульминация: 11:16 (43.6°)");
+        QVERIFY2(tips.textOf(first + 2).endsWith(allUp), qPrintable(tips.textOf(first + 2)));
+        h.now = At(2027, 6, 3, 12, 0);
+        h.Make();
+        QCOMPARE(h.Panel().moonSkyText(), allUp);
     }
 };
 

@@ -93,6 +93,12 @@ TEST(MoonriseRule, TheEdgesOfALunation) {
     EXPECT_EQ(starts[1].value, starts[0].value + 1);
     EXPECT_EQ(ComputeDayReport(At(2027, 6, 26, 0, 1), msk, murmansk).lunarDay, starts[0].value - 1);
     EXPECT_EQ(ComputeDayReport(At(2027, 6, 26, 23, 59), msk, murmansk).lunarDay, starts[1].value);
+    // They begin at the very rises that the day's listing shows.
+    const std::vector<SkyEvent> rises =
+        MoonDayAt(kMurmansk, 2027, 6, 26, conv).EventsOf(SkyEventKind::Rise);
+    ASSERT_EQ(rises.size(), 2u);
+    EXPECT_EQ(starts[0].ut, rises[0].ut);
+    EXPECT_EQ(starts[1].ut, rises[1].ut);
     bool longDay = false;
     for (Lunation L = 1300; L < 1315; ++L) {
         const LunationDays d = LunarDaysOf(L, murmansk);

@@ -106,5 +106,43 @@ TEST(MoonEvents, ALocalDayWithoutAMoonrise) {
     EXPECT_STREQ(kNoMoonsetText, "Луна не заходит");
 }
 
+// Every rise, transit and set of a date is listed and shown, also a second
+// rise near the poles; a day without a rise or a set says whether the Moon
+// stays up or down.
+TEST(MoonEvents, TheTextsOfEveryEventOfADay) {
+    const FixedZone utc = FixedZone::EastOfGreenwich(0);
+    const TimeConverter conv(utc);
+    const Place svalbard{"", 78.22, 15.65};
+    const MoonDay two = MoonDayAt(svalbard, 2027, 6, 24, conv);
+    ASSERT_EQ(two.EventsOf(SkyEventKind::Rise).size(), 2u);
+    EXPECT_EQ(two.rise->ut, two.EventsOf(SkyEventKind::Rise)[0].ut);  // the first stays first
+    EXPECT_EQ(two.events.size(), 4u);
+    struct Case {
+        Place place;
+        int month, day;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {svalbard, 6, 24,
+         "Восход Луны: 01:33, 23:33\nКульминация: 02:48 (0.0°)\nЗаход Луны: 04:37"},
+        {svalbard, 6, 22, "Луна весь день под горизонтом\nКульминация: 01:22 (-9.2°)"},
+        {Place{"", 80, 0}, 1, 15, "Луна весь день над горизонтом\nКульминация: 17:42 (22.7°)"},
+        {svalbard, 6, 25, "Восход Луны: 22:23\nКульминация: 03:28 (5.4°)\nЗаход Луны: 08:07"},
+    };
+    for (const Case& c : cases) {
+        const MoonDay d = MoonDayAt(c.place, 2027, c.month, c.day, conv);
+        EXPECT_EQ(MoonDayLines(d, conv), c.lines) << c.month << "-" << c.day;
+        const MoonDayTexts t = MoonDayTextsOf(d, conv);
+        if (d.alwaysUp() || d.alwaysDown()) {
+            EXPECT_EQ(t.allDay, d.alwaysUp() ? kAlwaysUpText : kAlwaysDownText);
+            EXPECT_EQ(t.rise, t.allDay);
+            EXPECT_EQ(t.set, t.allDay);
+        } else {
+            EXPECT_EQ(t.allDay, "");
+        }
+    }
+    EXPECT_EQ(MoonDayTextsOf(two, conv).rise, "01:33, 23:33");
+}
+
 }  // namespace
 }  // namespace noctiva::core

@@ -23,7 +23,7 @@ namespace {
 Result RunWithNotes(const std::vector<std::string>& args,
                     const std::vector<calendar::CalendarNote>& notes) {
     std::ostringstream out, err;
-    const int status = RunMoonTool(args, out, err, {}, [&notes] { return notes; });
+    const int status = RunMoonTool(args, out, err, {}, {.notes = [&notes] { return notes; }});
     return {status, out.str(), err.str()};
 }
 

@@ -140,14 +140,14 @@ TEST(RiseTool, TheDefaultPlace) {
     const std::vector<std::string> args = {"--json", "report", "--at", "2027-01-10T12:00"};
     std::ostringstream out, err;
     const PlaceReader window = [] { return core::MakePlace("Тикси", 71.64, 128.87); };
-    ASSERT_EQ(RunMoonTool(args, out, err, {}, {}, window), 0) << err.str();
+    ASSERT_EQ(RunMoonTool(args, out, err, {}, {.place = window}), 0) << err.str();
     EXPECT_EQ(nlohmann::json::parse(out.str())["place"]["name"], "Тикси");
 
     const char* old = std::getenv("TZ");
     const std::string saved = old != nullptr ? old : "";
     setenv("TZ", "Asia/Tokyo", 1);
     std::ostringstream out2, err2;
-    const int status = RunMoonTool(args, out2, err2, {}, {}, [] { return std::nullopt; });
+    const int status = RunMoonTool(args, out2, err2, {}, {.place = [] { return std::nullopt; }});
     if (old != nullptr) {
         setenv("TZ", saved.c_str(), 1);
     } else {
@@ -217,6 +217,62 @@ TEST(RiseTool, SearchFollowsTheMoonriseRule) {
     const Result ageNamed = RunTool(args);
     EXPECT_EQ(ageNamed.out, age.out);
     EXPECT_NE(nlohmann::json::parse(age.out)["dates"], dates);
+}
+
+// Near the poles: both rises of a date in the table, the report and the
+// JSON lists beside the first of the day, the same instants as the calendar
+// file's; and days when the Moon stays up or down say which.
+TEST(RiseTool, EveryEventOfAPolarDate) {
+    const std::vector<std::string> svalbard = {"--lat", "78.22", "--lon", "15.65"};
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--utc-offset", "0"});
+        args.insert(args.end(), svalbard.begin(), svalbard.end());
+        const Result r = RunTool(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    };
+    const std::string table = run({"rise", "--from", "2027-06-22", "--to", "2027-06-24"});
+    EXPECT_NE(table.find("\n22.06.2027  Луна весь день под горизонтом, кульминация 01:22 "
+                         "(-9.2°)\n"),
+              std::string::npos)
+        << table;
+    EXPECT_NE(table.find("\n24.06.2027  01:33, 23:33      02:48 (0.0°)      04:37\n"),
+              std::string::npos)
+        << table;
+    const std::string up = RunTool({"--utc-offset", "0", "rise", "--from", "2027-01-15", "--to",
+                                    "2027-01-15", "--lat", "80", "--lon", "0"})
+                               .out;
+    EXPECT_NE(up.find("\n15.01.2027  Луна весь день над горизонтом, кульминация 17:42 (22.7°)\n"),
+              std::string::npos)
+        << up;
+    const std::string text = run({"report", "--at", "2027-06-24T12:00"});
+    EXPECT_NE(text.find("Восход Луны:           01:33, 23:33\n"), std::string::npos) << text;
+
+    const auto day = nlohmann::json::parse(
+        run({"--json", "rise", "--from", "2027-06-24", "--to", "2027-06-24"}))["days"][0];
+    const auto report =
+        nlohmann::json::parse(run({"--json", "report", "--at", "2027-06-24T12:00"}));
+    for (const auto& j : {day, report}) {
+        ASSERT_EQ(j["moonrises"].size(), 2u) << j;
+        EXPECT_EQ(j["moonrise"], j["moonrises"][0]);
+        EXPECT_EQ(j["moonsets"], nlohmann::json::array({j["moonset"]}));
+        ASSERT_EQ(j["moon_transits"].size(), 1u);
+        EXPECT_EQ(j["moon_transits"][0]["at"], j["moon_transit"]);
+        EXPECT_EQ(j["moon_transits"][0]["altitude"], j["moon_transit_altitude"]);
+    }
+    EXPECT_EQ(report["moonrises"], day["moonrises"]);
+    std::vector<double> icsRises;
+    for (const ReadEvent& e :
+         ReadIcs(run({"ics", "--from", "2027-06-24", "--to", "2027-06-24", "--what", "rises"}))
+             .events) {
+        if (e.summary == "Восход Луны") {
+            icsRises.push_back(SecondsOf(e.start));
+        }
+    }
+    ASSERT_EQ(icsRises.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(SecondsOf(day["moonrises"][i].get<std::string>()), icsRises[i], 1);
+    }
 }
 
 TEST(RiseTool, RiseTableAndBadInput) {

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <numbers>
+#include <tuple>
 
 #include <cmath>
 
@@ -45,6 +46,12 @@ constexpr double kWheelRadius = 800;
 constexpr int kMarkerTwips = 240;
 
 constexpr QColor kYellow{255, 255, 0};
+
+// The rows of the Moon's rise, transit and set, below Picture2.
+constexpr int kSkyRows = 3;
+constexpr int kSkyTop = kPicture2Pos.y() + kPicture2Height;
+constexpr int kSkyRowHeight = (DayReportPanel::kHeight - kSkyTop - 3) / kSkyRows;
+const QString kSkyToolTip = QStringLiteral("Восход, кульминация и заход Луны");
 
 QLabel* PictureLabel(QWidget* parent, QStringView name, QPoint pos, QSize size,
                      const QString& toolTip) {
@@ -196,16 +203,15 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
     PlaceEclipticMarker(0);
 
     // Below the picture, in the panel's own colours: one line each.
-    const int skyTop = kPicture2Pos.y() + kPicture2Height;
-    const int lineHeight = (kHeight - skyTop - 3) / static_cast<int>(sky_.size());
+    static_assert(std::tuple_size_v<decltype(sky_)> == kSkyRows);
     for (std::size_t i = 0; i < sky_.size(); ++i) {
         QLabel* line = new QLabel(this);
         line->setObjectName(QStringLiteral("MoonSky%1").arg(i));
         line->setFont(platform::UiFont(8.25));
         line->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        line->setToolTip(QStringLiteral("Восход, кульминация и заход Луны"));
-        line->setGeometry(kPicture2Pos.x(), skyTop + static_cast<int>(i) * lineHeight,
-                          kPicture2Width, lineHeight);
+        line->setToolTip(kSkyToolTip);
+        line->setGeometry(kPicture2Pos.x(), kSkyTop + static_cast<int>(i) * kSkyRowHeight,
+                          kPicture2Width, kSkyRowHeight);
         sky_[i] = line;
     }
 }
@@ -311,18 +317,43 @@ void DayReportPanel::SetQuality(const QString& text) {
 }
 
 void DayReportPanel::SetMoonSky(const QString& lines) {
-    const QStringList parts = lines.split(QLatin1Char('\n'));
+    const QStringList given = lines.isEmpty() ? QStringList() : lines.split(QLatin1Char('\n'));
+    // A line too wide for its row (the Moon staying up or down all day) takes
+    // two rows while a row is left over; else it ends in "…", its tooltip
+    // keeping the whole line. Every label holds one whole line, which is its
+    // name for a screen reader.
+    int spare = kSkyRows - static_cast<int>(given.size());
+    int row = 0;
     for (std::size_t i = 0; i < sky_.size(); ++i) {
         const auto at = static_cast<qsizetype>(i);
-        sky_[i]->setText(at < parts.size() && !lines.isEmpty() ? parts[at] : QString());
+        const QString text = at < given.size() ? given[at] : QString();
+        QLabel* line = sky_[i];
+        skyLines_[i] = text;
+        // In the window's scale: it grows with a large system font.
+        const auto scaled = [line](int pixels) { return platform::ScaledPixels(line, pixels); };
+        const int width = scaled(kPicture2Width);
+        const bool wide = line->fontMetrics().horizontalAdvance(text) > width;
+        const int span = wide && spare > 0 ? 2 : 1;
+        spare -= span - 1;
+        line->setGeometry(scaled(kPicture2Pos.x()), scaled(kSkyTop + row * kSkyRowHeight), width,
+                          scaled(span * kSkyRowHeight));
+        row += span;
+        line->setWordWrap(span > 1);
+        const QString shown =
+            span > 1 ? text : line->fontMetrics().elidedText(text, Qt::ElideRight, width);
+        line->setText(shown);
+        line->setToolTip(shown == text ? kSkyToolTip : text);
+        line->setAccessibleName(text);
+        // An empty row may lie under a line of two rows.
+        line->setHidden(text.isEmpty());
     }
 }
 
 QString DayReportPanel::moonSkyText() const {
     QStringList lines;
-    for (const QLabel* line : sky_) {
-        if (!line->text().isEmpty()) {
-            lines << line->text();
+    for (const QString& text : skyLines_) {
+        if (!text.isEmpty()) {
+            lines << text;
         }
     }
     return lines.join(QLatin1Char('\n'));

@@ -80,7 +80,8 @@ class DayReportPanel : public QFrame {
     // "День тепла".
     void SetQuality(const QString& text);
     // The Moon's rise, upper transit and set at the place, one per line
-    // (core::MoonDayLines).
+    // (core::MoonDayLines); a line too wide for the panel ends in "…", its
+    // tooltip and accessible name being the whole line.
     void SetMoonSky(const QString& lines);
 
     // Captions of the yellow copies.
@@ -90,6 +91,7 @@ class DayReportPanel : public QFrame {
     QString phaseText() const;
     QString qualityText() const;
     QString glyphText() const;
+    // The lines under the picture, whole, as SetMoonSky was given them.
     QString moonSkyText() const;
     // 0 previous new moon, 1 next new moon, 2 previous full moon, 3 next full
     // moon; "" for any other index.
@@ -135,7 +137,8 @@ class DayReportPanel : public QFrame {
     QLabel* risingIcon_ = nullptr;
     QLabel* fallingIcon_ = nullptr;
     QLabel* marker_ = nullptr;
-    std::array<QLabel*, 3> sky_{};  // rise, transit and set, below the picture
+    std::array<QLabel*, 3> sky_{};     // rise, transit and set, below the picture
+    std::array<QString, 3> skyLines_;  // their whole texts
 
     QImage disc_;
     QImage phaseImage_;

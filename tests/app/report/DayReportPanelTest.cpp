@@ -1,6 +1,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTest>
@@ -62,6 +63,7 @@ class DayReportPanelTest : public QObject {
     void textsReachBothCopies();
     void phaseTextLinesAndClicks();
     void nothingClipped();
+    void moonSkyTooWide();
     void signGlyph();
     void rising_data();
     void rising();
@@ -313,10 +315,57 @@ void DayReportPanelTest::nothingClipped() {
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
         QVERIFY(picture.contains(label->geometry()));
     }
+    // The Moon's lines under the picture: two rises or sets near the poles,
+    // and a day when it stays up or down (a line of two rows), fit whole,
+    // one below the other, within the panel.
+    const auto skyLines = panel.findChildren<QLabel*>(QRegularExpression("^MoonSky\\d$"));
+    QCOMPARE(skyLines.size(), 3);
+    for (const QString& lines :
+         {QStringLiteral("Восход Луны: 00:04, 23:45\nКульминация: 23:59 (-12.7°)\n"
+                         "Заход Луны: 00:32, 23:52"),
+          QStringLiteral("Луна весь день под горизонтом\nКульминация: 01:22 (-9.2°)"),
+          QStringLiteral("Луна весь день над горизонтом\nКульминация: 17:42 (22.7°)"),
+          QStringLiteral("Луна не восходит\nЗаход Луны: 00:32, 23:52")}) {
+        panel.SetMoonSky(lines);
+        QCOMPARE(panel.moonSkyText(), lines);
+        int bottom = panel.reportPicture()->geometry().bottom();
+        for (const QLabel* line : skyLines) {
+            if (line->isHidden()) {
+                continue;
+            }
+            QVERIFY2(!line->text().contains(QChar(0x2026)), qPrintable(line->text()));
+            QVERIFY2(line->wordWrap()
+                         ? line->heightForWidth(line->width()) <= line->height()
+                         : line->fontMetrics().horizontalAdvance(line->text()) <= line->width(),
+                     qPrintable(line->text()));
+            QVERIFY(line->geometry().top() > bottom);
+            bottom = line->geometry().bottom();
+        }
+        QVERIFY(bottom < panel.height());
+    }
     const ShadowLabel* phase = panel.shadowLabel("Label13");
     QVERIFY(phase->geometry().bottom() < panel.eventLabel(0)->geometry().top());
     QVERIFY(panel.shadowLabel("Label23")->geometry().right() <
             panel.shadowLabel("Label4")->geometry().left());
+}
+
+// A line wider than the panel (two transits on the long day of a clock
+// change) ends in "…" and keeps the whole line in its tooltip and its name;
+// one that fits keeps the panel's own tooltip.
+void DayReportPanelTest::moonSkyTooWide() {
+    DayReportPanel panel;
+    const QString wide = QStringLiteral("Кульминация: 00:02 (-12.7°), 23:58 (-12.9°)");
+    const QString lines = "Восход Луны: 01:33\n" + wide + "\nЗаход Луны: 04:37";
+    panel.SetMoonSky(lines);
+    const QLabel* first = panel.findChild<QLabel*>(QStringLiteral("MoonSky0"));
+    const QLabel* second = panel.findChild<QLabel*>(QStringLiteral("MoonSky1"));
+    QVERIFY(first && second);
+    QVERIFY(second->text().endsWith(QChar(0x2026)));
+    QVERIFY(second->fontMetrics().horizontalAdvance(second->text()) <= second->width());
+    QCOMPARE(second->toolTip(), wide);
+    QCOMPARE(second->accessibleName(), wide);
+    QCOMPARE(first->toolTip(), QStringLiteral("Восход, кульминация и заход Луны"));
+    QCOMPARE(panel.moonSkyText(), lines);
 }
 
 void DayReportPanelTest::signGlyph() {

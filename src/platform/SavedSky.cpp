@@ -1,0 +1,31 @@
+#include "platform/SavedSky.h"
+
+#include "platform/SettingsStore.h"
+
+namespace noctiva::platform {
+
+namespace {
+
+std::string Setting(const SettingsStore& store, const char* key) {
+    return store.GetSetting(kMainSection, QString::fromLatin1(key), QString())
+        .trimmed()
+        .toStdString();
+}
+
+}  // namespace
+
+std::optional<core::Place> ReadSavedPlace(const SettingsStore& store) {
+    const auto lat = core::ParseLatitude(Setting(store, "Latitude"));
+    const auto lon = core::ParseLongitude(Setting(store, "Longitude"));
+    if (!lat || !lon) {
+        return std::nullopt;
+    }
+    return core::MakePlace(Setting(store, "Place"), *lat, *lon);
+}
+
+core::LunarDayRuleKind ReadSavedRule(const SettingsStore& store) {
+    return core::ParseLunarDayRuleSetting(Setting(store, "LunarDayRule"))
+        .value_or(core::LunarDayRuleKind::Age);
+}
+
+}  // namespace noctiva::platform

@@ -49,26 +49,26 @@ void DayReportController::calculate() {
     if (!core::InSupportedRange(selection_.value())) {
         return;  // nothing selected yet
     }
-    SelDate = selection_.value();
+    // The instant is the selection's: the report keeps no copy of it.
+    const core::DateSerial local = selection_.value();
     core::DayReport r;
     QString dayTip;
     QString signTip;
     std::string sky;      // one line each
     std::string trayTip;  // the summary's lines, CR LF between them
     try {
-        r = core::ComputeDayReport(SelDate, zone_, rule_);
+        r = core::ComputeDayReport(local, zone_, rule_);
         const core::TimeConverter conv(zone_);
         dayTip =
             QString::fromStdString(core::LunarDaySpanText(core::LunarDaySpanOf(r.ut, rule_), conv));
         signTip = QString::fromStdString(core::SignSpanText(core::SignSpanOf(r.ut), conv));
-        const core::MoonDay day = MoonDayOf(SelDate, rule_, conv);
+        const core::MoonDay day = MoonDayOf(local, rule_, conv);
         sky = core::MoonDayLines(day, conv);
         trayTip = TrayLines(r, day, conv);
     } catch (const std::exception&) {
         ShowNoValues();
         return;
     }
-    SelDateUT = r.ut;
     DayReportPanel& panel = panel_;
 
     panel.SetLunarDay(QString::number(r.lunarDay));
@@ -97,13 +97,12 @@ void DayReportController::calculate() {
     emit reported(r);
     TrayToolTip = QString::fromStdString(trayTip);
     ++completed_;
-    emit finished(SelDate);
+    emit finished(local);
 }
 
 void DayReportController::ShowNoValues() {
     // An instant the computations cannot take: no value of the instant
     // reported before stays beside the new date.
-    SelDateUT = 0;
     TrayToolTip.clear();
     panel_.SetLunarDay(QString());
     panel_.SetVisibility(QString());

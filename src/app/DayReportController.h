@@ -39,9 +39,6 @@ class DayReportController : public QObject {
     void SetSky(core::LunarDayRule rule);
 
     DayReportPanel& panel() const { return panel_; }
-    // The selected instant as the last report took it, and in Universal Time.
-    core::DateSerial selDate() const { return SelDate; }
-    core::DateSerial selDateUT() const { return SelDateUT; }
     // Summary of the last report, for the tray icon.
     QString trayToolTip() const { return TrayToolTip; }
     // How many reports ran to their end (for tests).
@@ -51,7 +48,7 @@ class DayReportController : public QObject {
     // The report's values are on the panel; the description page follows them.
     void reported(const core::DayReport& report);
     // A report ran to its end for this instant (the note balloon follows it).
-    void finished(core::DateSerial selDate);
+    void finished(core::DateSerial local);
 
   private:
     // Empties the panel's values (a report that could not be computed).
@@ -62,8 +59,6 @@ class DayReportController : public QObject {
     const core::ZoneSource& zone_;
     bool ecliptic_ = false;
     core::LunarDayRule rule_;
-    core::DateSerial SelDate = 0;
-    core::DateSerial SelDateUT = 0;
     QString TrayToolTip;
     int completed_ = 0;
 };

@@ -11,9 +11,8 @@
 namespace noctiva::app {
 
 void Form1::AttachSearch(const Wiring& w) {
-    search_ = new search::SearchPanel(w.calendar->searchPanel(), context.zone);
-    QObject::connect(selection_, &Selection::changed, search_,
-                     &search::SearchPanel::SelectionChanged);
+    search_ = new search::SearchPanel(w.calendar->searchPanel(), context.zone,
+                                      [selection = selection_] { return selection->value(); });
     QObject::connect(search_, &search::SearchPanel::goToRequested, selection_, &Selection::Select);
     QObject::connect(search_, &search::SearchPanel::commandHovered, this,
                      [this](QWidget* command) { hoverFrames_->ShowCur(command, 3); });

@@ -62,18 +62,14 @@ QString EntryText(core::DateSerial d) {
         .toString(QDate(c.year, c.month, c.day), QStringLiteral("dd MMMM yyyy"));
 }
 
-SearchPanel::SearchPanel(QWidget* container, const core::ZoneSource& zone)
-    : QObject(container), zone_(zone) {
+SearchPanel::SearchPanel(QWidget* container, const core::ZoneSource& zone, SelectedInstant selected)
+    : QObject(container), zone_(zone), selected_(std::move(selected)) {
     Build(container);
     ModeChosen();
 }
 
 SearchPanel::~SearchPanel() {
     StopWorker();
-}
-
-void SearchPanel::SelectionChanged(core::DateSerial selected) {
-    selected_ = selected;
 }
 
 void SearchPanel::StopWorker() {
@@ -317,7 +313,7 @@ void SearchPanel::FindDate(int md1, int z1, int md2) {
     tested_ = 0;
     const int generation = ++generation_;
     const auto mode = static_cast<core::SearchMode>(Combo2->currentIndex());
-    const core::DateSerial from = selected_;
+    const core::DateSerial from = selected_();
     worker_ = std::jthread(
         [this, generation, mode, from, md1, z1, md2, rule = rule_](std::stop_token stop) {
             using Clock = std::chrono::steady_clock;

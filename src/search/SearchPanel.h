@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <thread>
 
 #include "core/Spans.h"
@@ -37,14 +38,15 @@ inline constexpr int kEntryDateRole = Qt::UserRole;
 class SearchPanel : public QObject {
     Q_OBJECT
   public:
+    // The selected instant, asked when a search starts.
+    using SelectedInstant = std::function<core::DateSerial()>;
+
     // Builds the controls on `container`, a child of the calendar page; the
-    // places are given in the page's pixels.
-    SearchPanel(QWidget* container, const core::ZoneSource& zone);
+    // places are given in the page's pixels. A search starts from `selected`.
+    SearchPanel(QWidget* container, const core::ZoneSource& zone, SelectedInstant selected);
     // Stops a running search and waits for its thread.
     ~SearchPanel() override;
 
-    // The selected instant moved: a search started from now on starts there.
-    void SelectionChanged(core::DateSerial selected);
     // How lunar days are counted (by age until set): a search started from
     // now on counts them so.
     void SetLunarDayRule(core::LunarDayRule rule) { rule_ = std::move(rule); }
@@ -103,7 +105,7 @@ class SearchPanel : public QObject {
     void StopWorker();
 
     const core::ZoneSource& zone_;
-    core::DateSerial selected_ = 0;
+    SelectedInstant selected_;
     core::LunarDayRule rule_;
     int generation_ = 0;  // which search runs; the worker's late news of an older one is dropped
     int tested_ = 0;

@@ -67,10 +67,20 @@ struct WindowHarness {
         app::DatePicker* time;
     };
 
+    // The local instant and the Universal Time of the last report that ran
+    // to its end.
+    core::DateSerial reported = 0;
+    core::DateSerial reportedUT = 0;
+
     // A new window on the same settings, as a new run of the program.
     void Make(bool load = true) {
         form = std::make_unique<app::Form1>(
             app::AppContext{store, kMoscow, [this] { return now; }, trayAvailable});
+        auto& report = Area<app::DayReportController>(form);
+        QObject::connect(&report, &app::DayReportController::finished, form.get(),
+                         [this](core::DateSerial local) { reported = local; });
+        QObject::connect(&report, &app::DayReportController::reported, form.get(),
+                         [this](const core::DayReport& r) { reportedUT = r.ut; });
         if (load) {
             form->Load();
         }

@@ -131,7 +131,7 @@ class CalendarPageTest : public QObject {
         testing::Area<app::Navigation>(h.form).GotoDate(start);
         h.page().StepMonth(step);
         QCOMPARE(Text(h.Selected()), expected);
-        QCOMPARE(Text(testing::Area<app::DayReportController>(h.form).selDate()), expected);
+        QCOMPARE(Text(h.reported), expected);
         const QDate d = h.Pickers().day->date();
         QCOMPARE(h.Pickers().month->date().month(), d.month());
         QCOMPARE(h.Pickers().year->date().year(), d.year());

@@ -107,9 +107,9 @@ class MainWindowTest : public QObject {
         QVERIFY(p.fallingShown());
         QVERIFY(!p.risingShown());
         // The summary, then the Moon's rise, transit and set.
-        QVERIFY(testing::Area<app::DayReportController>(h.form).trayToolTip().startsWith(QString::fromStdString(r.trayTip) +
-                                                          QStringLiteral("\r\n")));
-        QCOMPARE(testing::Area<app::DayReportController>(h.form).selDateUT(), At(2009, 6, 7, 19));
+        QVERIFY(testing::Area<app::DayReportController>(h.form).trayToolTip().startsWith(
+            QString::fromStdString(r.trayTip) + QStringLiteral("\r\n")));
+        QCOMPARE(h.reportedUT, At(2009, 6, 7, 19));
     }
 
     // A report the computations cannot make leaves no value of the instant
@@ -165,7 +165,7 @@ class MainWindowTest : public QObject {
             h.Pickers().year->setDate(QDate(year, 1, 1));
         }
         QCOMPARE(Text(h.Selected()), expected);
-        QCOMPARE(Text(testing::Area<app::DayReportController>(h.form).selDate()),
+        QCOMPARE(Text(h.reported),
                  expected);  // and it was reported
     }
 
@@ -173,7 +173,7 @@ class MainWindowTest : public QObject {
         Harness h;
         h.Pickers().time->setTime(QTime(10, 15));
         QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 10:15:15"));
-        QCOMPARE(testing::Area<app::DayReportController>(h.form).selDate(), h.Selected());
+        QCOMPARE(h.reported, h.Selected());
     }
 
     void dayArrowsCrossTheYearAndStayInRange() {
@@ -285,7 +285,7 @@ class MainWindowTest : public QObject {
             QTest::mouseRelease(window, Qt::LeftButton, {}, at);
         }
         QCOMPARE(Text(h.Selected()), expected);
-        QCOMPARE(Text(testing::Area<app::DayReportController>(h.form).selDate()), expected);
+        QCOMPARE(Text(h.reported), expected);
     }
 
     // A typed value of a picker applies as soon as the text is a whole value
@@ -336,7 +336,7 @@ class MainWindowTest : public QObject {
             QTest::sendKeyEvent(QTest::Click, target, key, QString(c), Qt::NoModifier);
         }
         QCOMPARE(Text(h.Selected()), expected);
-        QCOMPARE(Text(testing::Area<app::DayReportController>(h.form).selDate()), expected);
+        QCOMPARE(Text(h.reported), expected);
         QCOMPARE(testing::Area<app::DayReportController>(h.form).completedReports(),
                  before + reports);
         QCOMPARE(QApplication::focusWidget(), target);  // still typing there

@@ -256,7 +256,7 @@ class SelectionCountsTest : public QObject {
         h.Type(field, typed);
         QTest::keyClick(field, Qt::Key_Tab);
         QCOMPARE(Text(h.Selected()), expected);
-        QCOMPARE(Text(testing::Area<app::DayReportController>(h.form).selDate()), expected);
+        QCOMPARE(Text(h.reported), expected);
         QCOMPARE(field->refused(), refused);
         QCOMPARE(!field->toolTip().isEmpty(), refused);
         QCOMPARE(field->serial(), h.Selected());  // the field shows the value it holds

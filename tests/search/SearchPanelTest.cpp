@@ -39,7 +39,7 @@ struct Harness {
         page.resize(560, 330);
         column = new QWidget(&page);
         column->setGeometry(397, 95, 162, 228);
-        panel = new search::SearchPanel(column, kMoscow);
+        panel = new search::SearchPanel(column, kMoscow, [this] { return selected; });
         QObject::connect(panel, &search::SearchPanel::goToRequested,
                          [this](core::DateSerial d) { goneTo << d; });
         QObject::connect(panel, &search::SearchPanel::commandHovered,
@@ -54,10 +54,7 @@ struct Harness {
         panel->lastDayList()->setCurrentIndex(md2);
     }
     // Starts a search from the selected instant; returns at once.
-    void Begin() {
-        panel->SelectionChanged(selected);
-        QTest::mouseClick(panel->startStop(), Qt::LeftButton);
-    }
+    void Begin() { QTest::mouseClick(panel->startStop(), Qt::LeftButton); }
     // Starts a search and waits for its end.
     void Start() {
         Begin();
@@ -331,12 +328,12 @@ class SearchPanelTest : public QObject {
     void theCriteriaAreThoseOfTheStart() {
         Harness h;
         h.Criteria(0, 5, 4);
+        const core::DateSerial from = h.selected;
         h.Begin();
         h.panel->modeList()->setCurrentIndex(1);
-        h.panel->SelectionChanged(h.selected + 500);
+        h.selected = from + 500;
         QTRY_VERIFY_WITH_TIMEOUT(!h.panel->searching(), 20000);
-        QCOMPARE(h.Dates(),
-                 core::FindDates(h.selected, core::SearchMode::LunarDay, 5, 4, 1, kMoscow));
+        QCOMPARE(h.Dates(), core::FindDates(from, core::SearchMode::LunarDay, 5, 4, 1, kMoscow));
     }
 
     void goToTakesTheSelectedEntrysDateTime() {

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Start-up time, memory and idle wake-ups of the program beside a bare Qt
+# window (bench/startup/bare_window.cpp), measured the same way in one run:
+#
+#   bench/startup.sh [BUILD_DIR]      (default: build; needs the targets
+#                                      noctiva, bare_window, until_viewable)
+#
+# Under an X server of its own (Xvfb) with openbox, each start with fresh
+# settings, cache and runtime folders:
+# - the time from the exec to the main window being viewable (mapped with its
+#   frame), as until_viewable sees it from the X server: STARTS starts of
+#   each (default 9), the two programs taking turns; the median;
+# - after IDLE_SECONDS (default 10) of idle (IDLE_RUNS starts of each,
+#   default 3; the medians): VmRSS and RssAnon from /proc/PID/status, and the
+#   wake-ups per second, the context switches (voluntary and not) of all the
+#   process's threads over that time, divided by it;
+# - the same wake-ups and memory of the program started into a notification
+#   area (trayer), its window hidden.
+# The pointer rests in a corner of the screen, off both windows. Without a
+# session bus, as the smoke tests run, unless SESSION_BUS=1 (dbus-run-session).
+#
+# A benchmark, not a test: it reports, it does not judge.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "${1:-$here/../build}" && pwd)"
+program="$build/src/app/noctiva"
+bare="$build/bench/bare_window"
+launcher="$build/bench/until_viewable"
+starts="${STARTS:-9}"
+idle="${IDLE_SECONDS:-10}"
+idle_runs="${IDLE_RUNS:-3}"
+for f in "$program" "$bare" "$launcher"; do
+  [ -x "$f" ] || { echo "missing $f: cmake --build $build --target noctiva bare_window until_viewable"; exit 2; }
+done
+
+if [ "${SESSION_BUS:-0}" = 1 ] && [ -z "${NOCTIVA_BENCH_IN_BUS:-}" ]; then
+  NOCTIVA_BENCH_IN_BUS=1 exec dbus-run-session -- "$0" "$build"
+fi
+if [ -z "${NOCTIVA_BENCH_IN_BUS:-}" ]; then
+  unset DBUS_SESSION_BUS_ADDRESS
+fi
+unset XDG_SESSION_ID SESSION_MANAGER
+
+work="$(mktemp -d)"
+source "$here/../tests/smoke/xvfb.sh"
+app_pid=""
+tray_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null || true
+  [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null || true
+  stop_x
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_xvfb
+start_openbox
+xdotool mousemove 0 767
+
+run=0
+# fresh_folders: settings, cache and runtime folders of a first start.
+fresh_folders() {
+  run=$((run + 1))
+  export XDG_CONFIG_HOME="$work/$run/config" XDG_CACHE_HOME="$work/$run/cache" \
+    XDG_RUNTIME_DIR="$work/$run/run"
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+# start TITLE PROGRAM...: starts the program under the launcher and sets
+# app_pid and app_ms once its window whose title begins with TITLE is viewable.
+start() {
+  local title="$1"
+  shift
+  coproc LAUNCH { exec "$launcher" "$title" 30000 "$@" 2>"$work/log"; }
+  launch_pid=$LAUNCH_PID
+  read -r app_pid app_ms <&"${LAUNCH[0]}"
+  if [ "$app_ms" = timeout ]; then
+    echo "no window of $1 in 30 s"
+    cat "$work/log"
+    exit 1
+  fi
+}
+# stop: ends the program by its id and waits for the launcher, its parent.
+stop() {
+  kill "$app_pid" 2>/dev/null || true
+  wait "$launch_pid" 2>/dev/null || true
+  app_pid=""
+}
+
+# switches PID: "TID COUNT" per thread, the context switches so far.
+switches() {
+  local status
+  for status in /proc/"$1"/task/*/status; do
+    awk -v tid="$(basename "$(dirname "$status")")" \
+      '/^(voluntary|nonvoluntary)_ctxt_switches/ {n += $2} END {print tid, n}' "$status" 2>/dev/null || true
+  done
+}
+# idle_figures PID: after IDLE seconds, "WAKEUPS_PER_S RSS_KB ANON_KB".
+idle_figures() {
+  local before after
+  sleep 1 # the start's last steps (the splash closes after its half second)
+  before="$(switches "$1")"
+  sleep "$idle"
+  after="$(switches "$1")"
+  local wakeups rss anon
+  wakeups="$(awk -v secs="$idle" 'NR == FNR {b[$1] = $2; next} {n += $2 - b[$1]} END {printf "%.1f", n / secs}' \
+    <(echo "$before") <(echo "$after"))"
+  rss="$(awk '/^VmRSS/ {print $2}' "/proc/$1/status")"
+  anon="$(awk '/^RssAnon/ {print $2}' "/proc/$1/status")"
+  echo "$wakeups $rss $anon"
+}
+
+median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+declare -A times idles
+bare_title="Bare Qt window"
+app_title="Tarvel Noctiva"
+echo "starts: $starts of each, idle: $idle s x $idle_runs"
+for i in $(seq "$starts"); do
+  fresh_folders
+  start "$bare_title" "$bare"
+  times[bare]+="$app_ms "
+  bare_ms="$app_ms"
+  stop
+  fresh_folders
+  start "$app_title" "$program"
+  times[app]+="$app_ms "
+  stop
+  echo "start $i: bare window $bare_ms ms, noctiva $app_ms ms"
+done
+for i in $(seq "$idle_runs"); do
+  fresh_folders
+  start "$bare_title" "$bare"
+  idles[bare]+="$(idle_figures "$app_pid");"
+  stop
+  fresh_folders
+  start "$app_title" "$program"
+  idles[app]+="$(idle_figures "$app_pid");"
+  stop
+done
+
+# The program in a notification area, started there ("Сворачиваться в значок").
+fresh_folders
+mkdir -p "$XDG_CONFIG_HOME/Tarvel_Programming"
+printf '[Noctiva]\nToTray=True\n' >"$XDG_CONFIG_HOME/Tarvel_Programming/Noctiva.ini"
+trayer --edge bottom --align right --widthtype pixel --width 64 --height 32 \
+  --SetDockType true --expand false >"$work/trayer.log" 2>&1 &
+tray_pid=$!
+tray_has() { xwininfo -root -tree 2>/dev/null | awk -v want="$1" '$0 ~ want {found = 1} END {exit !found}'; }
+for _ in $(seq 100); do tray_has '"panel"' && break; sleep 0.1; done
+"$program" >"$work/log" 2>&1 &
+app_pid=$!
+# Its icon embedded in the tray host.
+for _ in $(seq 100); do tray_has '\\("noctiva"' && break; sleep 0.1; done
+tray_figures="$(idle_figures "$app_pid")"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+
+# line NAME MS "WAKEUPS RSS_KB ANON_KB": one line of the table.
+line() {
+  read -r w r a <<<"$3"
+  awk -v n="$1" -v t="$2" -v w="$w" -v r="$r" -v a="$a" \
+    'BEGIN {printf "%-14s %9s %8.1f MB %8.1f MB %8s\n", n, t, r / 1024, a / 1024, w}'
+}
+# medians NAME: the median start time, and of each idle figure.
+median_ms() { tr ' ' '\n' <<<"${times[$1]}" | awk NF | median; }
+median_idle() {
+  local k
+  for k in 1 2 3; do
+    tr ';' '\n' <<<"${idles[$1]}" | awk -v k="$k" 'NF {print $k}' | median
+  done | paste -sd ' '
+}
+echo
+printf '%-14s %9s %11s %11s %8s\n' "" "ms" "VmRSS" "RssAnon" "wake/s"
+bare_ms="$(median_ms bare)"
+app_ms="$(median_ms app)"
+line "bare window" "$bare_ms" "$(median_idle bare)"
+line "noctiva" "$app_ms" "$(median_idle app)"
+line "in the tray" "-" "$tray_figures"
+awk -v a="$app_ms" -v b="$bare_ms" 'BEGIN {printf "start-up: %.2f times the bare window\n", a / b}'

@@ -10,6 +10,7 @@
 #include "app/Form1.h"
 #include "app/Splash.h"
 #include "core/ZoneCheck.h"
+#include "platform/CaretBlink.h"
 #include "platform/FramePlacement.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "noctiva: warning: %s\n", qUtf8Printable(instance.message()));
     }
     noctiva::platform::InstallRussianQtTranslation(app);
+    new noctiva::platform::CaretBlink(&app);  // owned by the application
 
     noctiva::platform::SettingsStore store;
     store.RemoveLeftovers();  // temporary copies of writers killed mid-write

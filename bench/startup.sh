@@ -10,10 +10,11 @@
 # - the time from the exec to the main window being viewable (mapped with its
 #   frame), as until_viewable sees it from the X server: STARTS starts of
 #   each (default 9), the two programs taking turns; the median;
-# - after IDLE_SECONDS (default 10) of idle (IDLE_RUNS starts of each,
-#   default 3; the medians): VmRSS and RssAnon from /proc/PID/status, and the
-#   wake-ups per second, the context switches (voluntary and not) of all the
-#   process's threads over that time, divided by it;
+# - idle (IDLE_RUNS starts of each, default 3; the medians): the wake-ups per
+#   second, the context switches (voluntary and not) of all the process's
+#   threads, over the first IDLE_SECONDS (default 10) after the window showed
+#   ("wake/s") and over the IDLE_SECONDS after those ("then"); VmRSS and
+#   RssAnon from /proc/PID/status at the end;
 # - the same wake-ups and memory of the program started into a notification
 #   area (trayer), its window hidden.
 # The pointer rests in a corner of the screen, off both windows. Without a
@@ -97,19 +98,27 @@ switches() {
       '/^(voluntary|nonvoluntary)_ctxt_switches/ {n += $2} END {print tid, n}' "$status" 2>/dev/null || true
   done
 }
-# idle_figures PID: after IDLE seconds, "WAKEUPS_PER_S RSS_KB ANON_KB".
+# rate BEFORE AFTER: wake-ups per second between two snapshots IDLE s apart
+# (a thread that ended meanwhile is not counted; a new one from 0).
+rate() {
+  awk -v secs="$idle" 'NR == FNR {b[$1] = $2; next} {n += $2 - b[$1]} END {printf "%.1f", n / secs}' \
+    <(echo "$1") <(echo "$2")
+}
+# idle_figures PID: "STEADY_WAKEUPS_PER_S RSS_KB ANON_KB FIRST_WAKEUPS_PER_S":
+# the wake-ups of the first IDLE seconds after the window showed (the
+# start's last steps, the splash's closing, the caret's blinking), then of
+# the next IDLE seconds, idle; the memory at their end.
 idle_figures() {
-  local before after
-  sleep 1 # the start's last steps (the splash closes after its half second)
-  before="$(switches "$1")"
+  local s0 s1 s2
+  s0="$(switches "$1")"
   sleep "$idle"
-  after="$(switches "$1")"
-  local wakeups rss anon
-  wakeups="$(awk -v secs="$idle" 'NR == FNR {b[$1] = $2; next} {n += $2 - b[$1]} END {printf "%.1f", n / secs}' \
-    <(echo "$before") <(echo "$after"))"
+  s1="$(switches "$1")"
+  sleep "$idle"
+  s2="$(switches "$1")"
+  local rss anon
   rss="$(awk '/^VmRSS/ {print $2}' "/proc/$1/status")"
   anon="$(awk '/^RssAnon/ {print $2}' "/proc/$1/status")"
-  echo "$wakeups $rss $anon"
+  echo "$(rate "$s1" "$s2") $rss $anon $(rate "$s0" "$s1")"
 }
 
 median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
@@ -159,22 +168,22 @@ kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
 
-# line NAME MS "WAKEUPS RSS_KB ANON_KB": one line of the table.
+# line NAME MS "WAKEUPS RSS_KB ANON_KB FIRST": one line of the table.
 line() {
-  read -r w r a <<<"$3"
-  awk -v n="$1" -v t="$2" -v w="$w" -v r="$r" -v a="$a" \
-    'BEGIN {printf "%-14s %9s %8.1f MB %8.1f MB %8s\n", n, t, r / 1024, a / 1024, w}'
+  read -r w r a f <<<"$3"
+  awk -v n="$1" -v t="$2" -v w="$w" -v r="$r" -v a="$a" -v f="$f" \
+    'BEGIN {printf "%-14s %9s %8.1f MB %8.1f MB %8s %8s\n", n, t, r / 1024, a / 1024, f, w}'
 }
 # medians NAME: the median start time, and of each idle figure.
 median_ms() { tr ' ' '\n' <<<"${times[$1]}" | awk NF | median; }
 median_idle() {
   local k
-  for k in 1 2 3; do
+  for k in 1 2 3 4; do
     tr ';' '\n' <<<"${idles[$1]}" | awk -v k="$k" 'NF {print $k}' | median
   done | paste -sd ' '
 }
 echo
-printf '%-14s %9s %11s %11s %8s\n' "" "ms" "VmRSS" "RssAnon" "wake/s"
+printf '%-14s %9s %11s %11s %8s %8s\n' "" "ms" "VmRSS" "RssAnon" "wake/s" "then"
 bare_ms="$(median_ms bare)"
 app_ms="$(median_ms app)"
 line "bare window" "$bare_ms" "$(median_idle bare)"

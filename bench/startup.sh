@@ -3,7 +3,12 @@
 # window (bench/startup/bare_window.cpp), measured the same way in one run:
 #
 #   bench/startup.sh [BUILD_DIR]      (default: build; needs the targets
-#                                      noctiva, bare_window, until_viewable)
+#                                      noctiva, noctiva_packages, bare_window,
+#                                      until_viewable)
+#
+# PROGRAM=path measures another build of the program (a copy of an older one,
+# with the description packages and aboutpage.html beside it, as the build
+# tree has them).
 #
 # Under an X server of its own (Xvfb) with openbox, each start with fresh
 # settings, cache and runtime folders:
@@ -25,7 +30,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../build}" && pwd)"
-program="$build/src/app/noctiva"
+program="${PROGRAM:-$build/src/app/noctiva}"
 bare="$build/bench/bare_window"
 launcher="$build/bench/until_viewable"
 starts="${STARTS:-9}"
@@ -35,8 +40,12 @@ for f in "$program" "$bare" "$launcher"; do
   [ -x "$f" ] || { echo "missing $f: cmake --build $build --target noctiva bare_window until_viewable"; exit 2; }
 done
 
+if ! ls "$(dirname "$program")"/*.mpk >/dev/null 2>&1; then
+  echo "note: no description package beside $program: it starts on the about page"
+fi
+
 if [ "${SESSION_BUS:-0}" = 1 ] && [ -z "${NOCTIVA_BENCH_IN_BUS:-}" ]; then
-  NOCTIVA_BENCH_IN_BUS=1 exec dbus-run-session -- "$0" "$build"
+  NOCTIVA_BENCH_IN_BUS=1 PROGRAM="$program" exec dbus-run-session -- "$0" "$build"
 fi
 if [ -z "${NOCTIVA_BENCH_IN_BUS:-}" ]; then
   unset DBUS_SESSION_BUS_ADDRESS

@@ -6,9 +6,10 @@
 #                                      noctiva, noctiva_packages, bare_window,
 #                                      until_viewable)
 #
-# PROGRAM=path measures another build of the program (a copy of an older one,
-# with the description packages and aboutpage.html beside it, as the build
-# tree has them).
+# PROGRAM=path measures another build of the program instead, BEFORE=path one
+# more beside the two, in the same turns (a copy of an older build, with the
+# description packages and aboutpage.html beside it, as the build tree has
+# them).
 #
 # Under an X server of its own (Xvfb) with openbox, each start with fresh
 # settings, cache and runtime folders:
@@ -147,6 +148,13 @@ for i in $(seq "$starts"); do
   times[app]+="$app_ms "
   stop
   echo "start $i: bare window $bare_ms ms, noctiva $app_ms ms"
+  if [ -n "${BEFORE:-}" ]; then
+    fresh_folders
+    start "$app_title" "$BEFORE"
+    times[old]+="$app_ms "
+    stop
+    echo "         before: $app_ms ms"
+  fi
 done
 for i in $(seq "$idle_runs"); do
   fresh_folders
@@ -157,6 +165,12 @@ for i in $(seq "$idle_runs"); do
   start "$app_title" "$program"
   idles[app]+="$(idle_figures "$app_pid");"
   stop
+  if [ -n "${BEFORE:-}" ]; then
+    fresh_folders
+    start "$app_title" "$BEFORE"
+    idles[old]+="$(idle_figures "$app_pid");"
+    stop
+  fi
 done
 
 # The program in a notification area, started there ("Сворачиваться в значок").
@@ -197,5 +211,11 @@ bare_ms="$(median_ms bare)"
 app_ms="$(median_ms app)"
 line "bare window" "$bare_ms" "$(median_idle bare)"
 line "noctiva" "$app_ms" "$(median_idle app)"
+if [ -n "${BEFORE:-}" ]; then
+  line "before" "$(median_ms old)" "$(median_idle old)"
+fi
 line "in the tray" "-" "$tray_figures"
 awk -v a="$app_ms" -v b="$bare_ms" 'BEGIN {printf "start-up: %.2f times the bare window\n", a / b}'
+if [ -n "${BEFORE:-}" ]; then
+  awk -v a="$(median_ms old)" -v b="$bare_ms" 'BEGIN {printf "before:   %.2f times the bare window\n", a / b}'
+fi

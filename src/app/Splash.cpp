@@ -3,8 +3,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
+#include <cmath>
 
+#include "pictures.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 
@@ -22,15 +23,20 @@ Splash::Splash(QWidget* parent)
         const QRect avail = screen->availableGeometry();
         move(avail.center() - rect().center());
     }
+    // The picture (400 by 250) covers the window: scaled to its width, the
+    // band of its middle shown. Drawn once, at the screen's density (the
+    // sizes of the start are drawn at build time).
+    const qreal ratio = devicePixelRatioF();
+    const int width = static_cast<int>(std::lround(this->width() * ratio));
+    picture_ = QPixmap::fromImage(pictures::render(
+        u"splash", QSize(width, static_cast<int>(std::lround(width * 250.0 / 400.0)))));
+    picture_.setDevicePixelRatio(ratio);
 }
 
 void Splash::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // The picture (400 by 250) covers the window: scaled to its width, the
-    // band of its middle shown.
-    const double scale = static_cast<double>(width()) / 400.0;
-    const QRectF target(0, (height() - 250.0 * scale) / 2, width(), 250.0 * scale);
-    QSvgRenderer(QStringLiteral(":/pictures/splash.svg")).render(&painter, target);
+    const QSizeF shown = picture_.deviceIndependentSize();
+    painter.drawPixmap(QPointF(0, (height() - shown.height()) / 2), picture_);
     painter.setPen(QColor(230, 230, 200));
     painter.setFont(platform::UiFont(9));
     painter.drawText(QRect(0, height() - 34, width() - 16, 26), Qt::AlignRight | Qt::AlignVCenter,

@@ -2,6 +2,7 @@
 // The start-up window: borderless, centred, above the others, not in the
 // taskbar, with the program's title and version.
 
+#include <QPixmap>
 #include <QWidget>
 
 namespace noctiva::app {
@@ -17,6 +18,7 @@ class Splash : public QWidget {
 
   private:
     QString version_;
+    QPixmap picture_;
 };
 
 }  // namespace noctiva::app

@@ -1,6 +1,8 @@
 #include "app/TopBar.h"
 
+#include <QCursor>
 #include <QKeyEvent>
+#include <QToolTip>
 
 #include "app/DatePickers.h"
 #include "app/SelectionPickers.h"
@@ -83,13 +85,31 @@ TopBar::TopBar(QWidget* window, Selection& selection, std::function<core::DateSe
     });
     QObject::connect(aboutButton, &CommandWidget::clicked, this, &TopBar::aboutRequested);
 
+    // The clock in the tooltip of "Сейчас": set when the tooltip is asked
+    // for, then every second while it shows; nothing ticks otherwise.
+    nowButton->installEventFilter(this);
+    clock_.setParent(this);  // found by its name, like the window's other parts
+    clock_.setObjectName(QStringLiteral("Timer1"));
     clock_.setInterval(1000);
-    QObject::connect(&clock_, &QTimer::timeout, this,
-                     [this] { nowButton->setToolTip(DateTimeText(now_())); });
-    clock_.start();
+    QObject::connect(&clock_, &QTimer::timeout, this, &TopBar::TickClock);
+}
+
+void TopBar::TickClock() {
+    if (!QToolTip::isVisible() || !nowButton->underMouse()) {
+        clock_.stop();
+        return;
+    }
+    const QString text = DateTimeText(now_());
+    nowButton->setToolTip(text);
+    QToolTip::showText(QCursor::pos(), text, nowButton);
 }
 
 bool TopBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == nowButton && event->type() == QEvent::ToolTip) {
+        nowButton->setToolTip(DateTimeText(now_()));
+        clock_.start();
+        return false;  // the button shows it
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         QWidget* next = nullptr;

@@ -48,13 +48,16 @@ class TopBar : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The clock's second, while its tooltip shows.
+    void TickClock();
+
     std::function<core::DateSerial()> now_;
     DatePicker* dayPicker = nullptr;                   // DTPicker1
     MonthPicker* monthPicker = nullptr;                // DTPicker2
     DatePicker* yearPicker = nullptr;                  // DTPicker3
     platform::CommandWidget* nowButton = nullptr;      // Label17; its tooltip is the clock
     platform::CommandWidget* optionsButton = nullptr;  // Label20
-    QTimer clock_;                                     // Timer1: the clock tooltip, every second
+    QTimer clock_;  // Timer1: the clock tooltip, every second while it shows
 };
 
 }  // namespace noctiva::app

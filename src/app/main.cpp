@@ -10,6 +10,7 @@
 #include "app/Form1.h"
 #include "app/Splash.h"
 #include "core/ZoneCheck.h"
+#include "platform/CaretBlink.h"
 #include "platform/FramePlacement.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "noctiva: warning: %s\n", qUtf8Printable(instance.message()));
     }
     noctiva::platform::InstallRussianQtTranslation(app);
+    new noctiva::platform::CaretBlink(&app);  // owned by the application
 
     noctiva::platform::SettingsStore store;
     store.RemoveLeftovers();  // temporary copies of writers killed mid-write
@@ -50,14 +52,11 @@ int main(int argc, char** argv) {
     const bool toTray =
         store.GetBool(noctiva::platform::kMainSection, QStringLiteral("ToTray"), false);
 
+    // The splash comes up with the window, above it, and stays until half a
+    // second after the window was first activated (Form1::splashCanClose).
+    // Shown before the window, waiting for it to be mapped and painted
+    // delayed the window by a whole round of the window manager.
     QPointer<noctiva::app::Splash> splash;
-    if (!toTray) {
-        splash = new noctiva::app::Splash;
-        splash->show();
-        splash->raise();
-        splash->repaint();
-        QApplication::processEvents();
-    }
 
     noctiva::app::Form1 window({store, zone, noctiva::app::SystemClock(zone)});
     const auto closeSplash = [&splash] {
@@ -84,6 +83,11 @@ int main(int argc, char** argv) {
         window.activateWindow();
     }
     window.ReturnToTrayAfterStart();
+    if (!toTray) {
+        splash = new noctiva::app::Splash;
+        splash->show();
+        splash->raise();
+    }
     // A desktop that never activates the window must not keep the splash up.
     QTimer::singleShot(5000, &window, closeSplash);
     // A signal that came while the window loaded is acted on as the loop starts.

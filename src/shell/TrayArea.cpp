@@ -1,11 +1,23 @@
 #include "shell/TrayArea.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QWidget>
+#include <algorithm>
 
 namespace noctiva::shell {
+
+namespace {
+
+// The icon's own window in an XEmbed notification area.
+bool IsIconWindow(const QObject* o) {
+    return o->isWidgetType() && qstrcmp(o->metaObject()->className(), "QSystemTrayIconSys") == 0;
+}
+
+}  // namespace
 
 TrayArea::TrayArea(QObject* parent) : QObject(parent) {}
 
@@ -88,10 +100,30 @@ void TrayArea::SetMenu(QMenu* menu) {
     }
 }
 
+bool TrayArea::TellsLoss() const {
+    if (!visible_) {
+        return false;
+    }
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), IsIconWindow);
+}
+
 bool TrayArea::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::Enter || type == QEvent::ToolTip) && watched->isWidgetType() &&
-        qstrcmp(watched->metaObject()->className(), "QSystemTrayIconSys") == 0 && !movePending_) {
+    if (type == QEvent::Hide && visible_ && IsIconWindow(watched)) {
+        // The area went away (the toolkit hides the icon's window then);
+        // told from the event loop, as the toolkit is still at work.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (visible_) {
+                    emit Lost();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    if ((type == QEvent::Enter || type == QEvent::ToolTip) && IsIconWindow(watched) &&
+        !movePending_) {
         // Later, from the event loop: the refresh lets events run, among
         // them a click that takes the icon's window away under this event.
         movePending_ = true;

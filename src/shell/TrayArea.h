@@ -50,12 +50,20 @@ class TrayArea : public QObject {
     // How many times the icon was added to the notification area.
     int additions() const { return additions_; }
 
+    // Whether Lost() tells that the notification area went away with the
+    // icon (an XEmbed area, where the icon is a window of ours); elsewhere
+    // the caller has to ask the desktop.
+    bool TellsLoss() const;
+
   signals:
     // The pointer came over the icon.
     void MouseMove();
     // A button was pressed on the icon: 1 left, 2 right. Releases and double
     // clicks raise nothing.
     void MouseDown(int button);
+    // The notification area took the icon's window away (it went away, or
+    // another one takes its place): see TellsLoss().
+    void Lost();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

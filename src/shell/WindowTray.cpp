@@ -31,6 +31,7 @@ WindowTray::WindowTray(QWidget* window, TrayArea& tray, Availability available, 
         // The right button's menu comes up by itself.
     });
     QObject::connect(&tray_, &TrayArea::MouseMove, this, &WindowTray::refreshRequested);
+    QObject::connect(&tray_, &TrayArea::Lost, this, &WindowTray::Watch);
     window_->installEventFilter(this);
     watch_.setInterval(kWatchMs);
     QObject::connect(&watch_, &QTimer::timeout, this, &WindowTray::Watch);
@@ -48,7 +49,11 @@ void WindowTray::ToTray() {
     tray_.SetIcon(window_->windowIcon());
     tray_.SetVisible(true);
     window_->hide();
-    watch_.start();
+    // Where the icon says when its area goes away, nothing needs to wake
+    // the program while it hides there; elsewhere the desktop is asked.
+    if (!tray_.TellsLoss()) {
+        watch_.start();
+    }
 }
 
 void WindowTray::Restore() {

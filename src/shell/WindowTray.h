@@ -26,7 +26,8 @@ class TrayArea;
 class WindowTray : public QObject {
     Q_OBJECT
   public:
-    // How often a hidden window checks that its notification area is still there.
+    // How often a hidden window checks that its notification area is still
+    // there, where the icon does not tell (TrayArea::TellsLoss).
     static constexpr int kWatchMs = 2000;
 
     // Whether the desktop has a notification area now.

@@ -154,11 +154,14 @@ void ShowScheme(QWidget* root, const SchemeColours& c, bool wantGradient, const 
                     Fill(w, c.base);
                     break;
                 }
-                QPixmap face(w->size());
+                // One column as tall as the window, repeated across it (the
+                // gradient's rows are alike across): not a picture of the
+                // whole window in memory.
+                QPixmap face(1, w->height());
                 face.fill(c.base);
                 {
                     QPainter painter(&face);
-                    painter.drawPixmap(0, 0, Stretched(image, QSize(w->width(), kTopBandPixels)));
+                    painter.drawPixmap(0, 0, Stretched(image, QSize(1, kTopBandPixels)));
                 }
                 Fill(w, face);
                 break;

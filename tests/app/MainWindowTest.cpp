@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <memory>
@@ -479,12 +481,28 @@ class MainWindowTest : public QObject {
         }
     }
 
-    void theClockTooltipTicks() {
+    // The clock in the tooltip of "Сейчас" is the time when the tooltip comes
+    // up and ticks every second while it shows; nothing ticks otherwise.
+    void theClockTooltipTicksWhileItShows() {
         Harness h;
+        auto* clock = h.form->findChild<QTimer*>(QStringLiteral("Timer1"));
+        QVERIFY(clock != nullptr);
+        QVERIFY(!clock->isActive());
+        h.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+        QWidget* now = h.Part("Label17");
+        const QPoint centre = now->rect().center();
+        QTest::mouseMove(now, centre);
         h.now = At(2011, 1, 1, 0, 0, 5);
-        QTRY_COMPARE_WITH_TIMEOUT(h.Part("Label17")->toolTip(),
-                                  QStringLiteral("01.01.2011 00:00:05"), 2500);
+        QHelpEvent help(QEvent::ToolTip, centre, now->mapToGlobal(centre));
+        QApplication::sendEvent(now, &help);
+        QCOMPARE(now->toolTip(), QStringLiteral("01.01.2011 00:00:05"));
+        QVERIFY(QToolTip::isVisible());
+        h.now = At(2011, 1, 1, 0, 0, 6);
+        QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), QStringLiteral("01.01.2011 00:00:06"), 2500);
         QCOMPARE(Text(h.Selected()), QStringLiteral("09.12.2009 18:30:15"));  // report unchanged
+        QToolTip::hideText();
+        QTRY_VERIFY_WITH_TIMEOUT(!clock->isActive(), 2500);
     }
 };
 

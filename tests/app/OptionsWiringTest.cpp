@@ -455,12 +455,13 @@ class OptionsWiringTest : public QObject {
         h.Start();
         h.Item("Темно-серая")->trigger();
         const std::vector<QColor> rows = theme::DrawGrad(QColor(128, 128, 128));
-        // The window's top band: the gradient stretched over 37 pixels, top row lightest.
+        // The window's top band: the gradient stretched over 37 pixels, top
+        // row lightest; one column of the window's height, repeated across it.
         QImage face = h.form->palette().brush(QPalette::Window).texture().toImage();
-        QCOMPARE(face.size(), h.form->size());
-        QCOMPARE(QColor(face.pixel(5, 0)), rows.front());
+        QCOMPARE(face.height(), h.form->height());
+        QCOMPARE(QColor(face.pixel(0, 0)), rows.front());
         QCOMPARE(QColor(face.pixel(face.width() - 1, theme::kTopBandPixels - 1)), rows.back());
-        QCOMPARE(QColor(face.pixel(5, theme::kTopBandPixels)), QColor(128, 128, 128));
+        QCOMPARE(QColor(face.pixel(0, theme::kTopBandPixels)), QColor(128, 128, 128));
         const QList<QWidget*> strips = h.InRole(theme::SchemeRole::HeaderStrip);
         QCOMPARE(strips.size(), 4);  // the month, the category, the tasks and the search headers
         h.form->show();              // the strips in layouts take their sizes

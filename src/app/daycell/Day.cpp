@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <algorithm>
 #include <cmath>
@@ -67,21 +66,20 @@ class Day::Face : public QWidget {
     Day* day_;
 };
 
-// A note marker: a 16 by 16 picture drawn from the program's pictures.
+// A note marker: a 16 by 16 picture drawn from the program's pictures, once
+// for all the cells and only when a cell first shows it.
 class Day::Marker : public QWidget {
   public:
-    Marker(QWidget* parent, QStringView picture)
-        : QWidget(parent), renderer_(pictures::path(picture), this) {}
+    Marker(QWidget* parent, QStringView picture) : QWidget(parent), picture_(picture.toString()) {}
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        renderer_.render(&p, QRectF(rect()));
+        p.drawPixmap(rect(), pictures::pixmap(picture_, size()));
     }
 
   private:
-    QSvgRenderer renderer_;
+    QString picture_;
 };
 
 Day::Day(QWidget* parent) : QWidget(parent) {

@@ -413,6 +413,47 @@ MoonPosition MoonPositionAt(JulianDay jdTT) {
     return p;
 }
 
+MoonDistance MoonDistanceAt(JulianDay jdTT) {
+    const double t = (jdTT - kJ2000) / 36525.0;
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    const double t4 = t3 * t;
+    const double d =
+        297.8501921 + 445267.1114034 * t - 0.0018819 * t2 + t3 / 545868.0 - t4 / 113065000.0;
+    const double m = 357.5291092 + 35999.0502909 * t - 0.0001536 * t2 + t3 / 24490000.0;
+    const double mp =
+        134.9633964 + 477198.8675055 * t + 0.0087414 * t2 + t3 / 69699.0 - t4 / 14712000.0;
+    const double f =
+        93.2720950 + 483202.0175233 * t - 0.0036539 * t2 - t3 / 3526000.0 + t4 / 863310000.0;
+    const double e = 1 - 0.002516 * t - 0.0000074 * t2;
+    // The arguments' rates in radians a day (the mean motions).
+    constexpr double kDay = kDegree / 36525.0;
+    const double rd = 445267.1114034 * kDay;
+    const double rm = 35999.0502909 * kDay;
+    const double rmp = 477198.8675055 * kDay;
+    const double rf = 483202.0175233 * kDay;
+    const auto dk = Multiples<4>(Radians(Normalized(d)));
+    const auto mk = Multiples<2>(Radians(Normalized(m)));
+    const auto mpk = Multiples<4>(Radians(Normalized(mp)));
+    const auto fk = Multiples<3>(Radians(Normalized(f)));
+    MoonDistance r;
+    r.km = 385000.56;
+    for (const DistanceTerm& k : kLongitudeDistance) {
+        if (k.r == 0) {
+            continue;
+        }
+        const Turn a =
+            Times(Times(dk[static_cast<size_t>(k.d + 4)], mk[static_cast<size_t>(k.m + 2)]),
+                  Times(mpk[static_cast<size_t>(k.mp + 4)], fk[static_cast<size_t>(k.f + 3)]));
+        const double amp = k.r * EccentricityFactor(k.m, e) / 1000;
+        const double rate = k.d * rd + k.m * rm + k.mp * rmp + k.f * rf;
+        r.km += amp * a.c;
+        r.kmPerDay -= amp * rate * a.s;
+        r.kmPerDay2 -= amp * rate * rate * a.c;
+    }
+    return r;
+}
+
 double DeltaTSeconds(JulianDay jdUT) {
     // The decimal year, and the polynomials of F. Espenak and J. Meeus.
     const double y = 2000.0 + (jdUT - kJ2000) / 365.25;

@@ -34,6 +34,15 @@ struct MoonPosition {
 // At a Julian Day of Terrestrial Time.
 MoonPosition MoonPositionAt(JulianDay jdTT);
 
+// The Moon's geocentric distance from the distance terms of the same
+// series, with its rate of change, at a Julian Day of Terrestrial Time.
+struct MoonDistance {
+    double km = 0;
+    double kmPerDay = 0;
+    double kmPerDay2 = 0;  // the rate's own rate
+};
+MoonDistance MoonDistanceAt(JulianDay jdTT);
+
 // ΔT (Terrestrial Time minus Universal Time) in seconds for a Universal Time
 // Julian Day: the observed values as polynomials up to 2005, a prediction
 // after that.

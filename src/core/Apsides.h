@@ -1,0 +1,45 @@
+#pragma once
+// How near the Moon is: its distance and apparent size at an instant, its
+// perigees and apogees, and whether a full or a new moon is a "supermoon".
+// Every DateSerial here is Universal Time.
+
+#include <optional>
+#include <vector>
+
+#include "core/TimeBase.h"
+
+namespace noctiva::core {
+
+// The Moon's distance from the Earth's centre to its own, in km.
+double MoonDistanceKm(DateSerial ut);
+// The Moon's apparent diameter seen from the Earth's centre, in degrees.
+double MoonApparentDiameter(double distanceKm);
+
+struct Apsis {
+    bool perigee = true;  // the nearest point of a month's orbit; false for the farthest
+    DateSerial ut = 0;
+    double distanceKm = 0;
+};
+
+// Every perigee and apogee in [fromUt, toUt), in time order.
+std::vector<Apsis> ApsidesBetween(DateSerial fromUt, DateSerial toUt);
+
+// What makes a full or a new moon a "supermoon" (and a "microluna" on the
+// far side); the word has no one meaning, so the user picks one.
+enum class SupermoonRule {
+    Off,
+    // Within the last tenth of the way from the month's apogee to its
+    // perigee, by the two apsides around the phase (or the first tenth, a
+    // micromoon).
+    NinetyPercent,
+    // Closer than 360,000 km (a micromoon farther than 405,000 km).
+    Under360000,
+};
+
+enum class MoonNearness { Ordinary, Supermoon, Micromoon };
+
+// The nearness of the Moon at a phase instant by a rule; Ordinary when the
+// rule is Off.
+MoonNearness NearnessAt(DateSerial phaseUt, SupermoonRule rule);
+
+}  // namespace noctiva::core

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/Apsides.h"
+#include "core/Eclipses.h"
 #include "core/MoonSky.h"
 #include "core/Report.h"
 
@@ -76,3 +78,35 @@ void MoonriseLunation(benchmark::State& state) {
     }
 }
 BENCHMARK(MoonriseLunation)->Unit(benchmark::kMillisecond);
+
+// Every eclipse from 1900 to 2100 with what Moscow sees of each: the list
+// the eclipse window and the command line show.
+void EclipsesOfTwoCenturies(benchmark::State& state) {
+    const core::Place moscow{"Москва", 55.7558, 37.6173};
+    const core::DateSerial from = core::SerialFromCivil(1900, 1, 1);
+    const core::DateSerial to = core::SerialFromCivil(2101, 1, 1);
+    size_t seen = 0;
+    for (auto _ : state) {
+        seen = 0;
+        for (const core::LunarEclipse& e : core::LunarEclipsesBetween(from, to)) {
+            seen += core::LunarEclipseVisibleAt(e, moscow) ? 1 : 0;
+        }
+        for (const core::SolarEclipse& e : core::SolarEclipsesBetween(from, to)) {
+            const auto local = core::SolarEclipseAt(e, moscow);
+            seen += local && local->seen() ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(seen);
+    }
+    state.counters["seen"] = static_cast<double>(seen);
+}
+BENCHMARK(EclipsesOfTwoCenturies)->Unit(benchmark::kMillisecond);
+
+// Every perigee and apogee of a century.
+void ApsidesOfACentury(benchmark::State& state) {
+    const core::DateSerial from = core::SerialFromCivil(2000, 1, 1);
+    const core::DateSerial to = core::SerialFromCivil(2100, 1, 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(core::ApsidesBetween(from, to));
+    }
+}
+BENCHMARK(ApsidesOfACentury)->Unit(benchmark::kMillisecond);

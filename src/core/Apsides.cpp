@@ -56,9 +56,9 @@ double MoonApparentDiameter(double distanceKm) {
 
 std::vector<Apsis> ApsidesBetween(DateSerial fromUt, DateSerial toUt) {
     std::vector<Apsis> found;
-    // Apsides lie more than ten days apart, so a step of three days meets
+    // Apsides lie more than ten days apart, so a step of four days meets
     // every one as a change of sign of the distance's rate.
-    constexpr double kStep = 3;
+    constexpr double kStep = 4;
     const JulianDay from = Terrestrial(SerialToJulianDay(fromUt)) - kStep;
     const JulianDay to = Terrestrial(SerialToJulianDay(toUt)) + kStep;
     double a = from;

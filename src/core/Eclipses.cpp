@@ -89,23 +89,25 @@ Vec SunAt(JulianDay ut) {
 }
 
 // The Sun and the Moon over hours around an instant: the Moon's series at
-// hourly nodes with cubic interpolation between them, the Sun's at three
-// nodes with a parabola (both far below an arc second).
+// nodes six hours apart (as moonrise follows it) with cubic interpolation between them, the Sun's
+// at three nodes with a parabola (both far below an arc second).
 class SunAndMoon {
   public:
+    static constexpr double kNode = 6 * kHour;
+
     SunAndMoon(JulianDay centre, double halfDays)
-        : start_(centre - halfDays - kHour), span_(halfDays) {
-        const auto count = static_cast<size_t>(std::ceil(2 * (halfDays + kHour) / kHour)) + 2;
+        : start_(centre - halfDays - kNode), span_(halfDays) {
+        const auto count = static_cast<size_t>(std::ceil(2 * (halfDays + kNode) / kNode)) + 2;
         moon_.reserve(count);
         for (size_t i = 0; i < count; ++i) {
-            moon_.push_back(MoonAt(start_ + static_cast<double>(i) * kHour));
+            moon_.push_back(MoonAt(start_ + static_cast<double>(i) * kNode));
         }
         centre_ = centre;
         sun_ = {SunAt(centre - halfDays), SunAt(centre), SunAt(centre + halfDays)};
     }
 
     Vec Moon(JulianDay ut) const {
-        const double u = (ut - start_) / kHour;
+        const double u = (ut - start_) / kNode;
         auto k = static_cast<size_t>(std::max(0.0, std::floor(u)));
         k = std::clamp<size_t>(k, 1, moon_.size() - 3);
         const double s = u - static_cast<double>(k);
@@ -201,7 +203,7 @@ std::optional<double> Crossing(F f, double inside, double outside) {
 
 // The lunations whose new moon (quarter 0) or full moon (quarter 2) may
 // bring an eclipse and lies near [from, to): the Moon's mean argument of
-// latitude within 25 degrees of a node (an eclipse needs less than 21).
+// latitude within 22 degrees of a node (an eclipse needs less than 21.1).
 std::vector<JulianDay> Syzygies(JulianDay from, JulianDay to, Quarter quarter) {
     constexpr double kLunation0 = 2423407.0;
     constexpr double kMonth = 29.530588853;
@@ -211,7 +213,7 @@ std::vector<JulianDay> Syzygies(JulianDay from, JulianDay to, Quarter quarter) {
     for (Lunation l = first; l <= last; ++l) {
         const double k = static_cast<double>(l - 953) + quarter / 4.0;
         const double f = (160.7108 + 390.67050274 * k) * kDegree;
-        if (std::fabs(std::sin(f)) > std::sin(25 * kDegree)) {
+        if (std::fabs(std::sin(f)) > std::sin(22 * kDegree)) {
             continue;
         }
         const JulianDay tt = PhaseInstant(l, quarter);
@@ -599,11 +601,11 @@ std::optional<LocalSolarEclipse> SolarEclipseAt(const SolarEclipse& eclipse, con
         const Discs d = SightAt(sky, site, t).discs;
         return d.separation - d.sun - d.moon;
     };
-    // The least separation, from 5-minute steps and golden sections around
-    // the least step.
+    // The least separation, from 15-minute steps and golden sections around
+    // the least step (the separation has one minimum in these hours).
     const double from = centre - 4.5 * kHour;
     const double to = centre + 4.5 * kHour;
-    constexpr double kStep = 5 * kMinute;
+    constexpr double kStep = 15 * kMinute;
     const int steps = static_cast<int>(std::round((to - from) / kStep));
     int best = 0;
     double bestValue = 1e9;

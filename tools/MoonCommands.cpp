@@ -15,7 +15,9 @@
 #include <string_view>
 
 #include "Output.h"
+#include "core/Apsides.h"
 #include "core/DateText.h"
+#include "core/Eclipses.h"
 #include "core/MoonSky.h"
 #include "core/Place.h"
 #include "core/Report.h"
@@ -44,6 +46,10 @@ constexpr const char* kUsage =
     "                    [--lat DEG --lon DEG] [--lunar-day age|moonrise]\n"
     "       noctiva-moon [--json] [--utc-offset MINUTES] rise --from YYYY-MM-DD --to YYYY-MM-DD\n"
     "                    [--lat DEG --lon DEG]\n"
+    "       noctiva-moon [--json] [--utc-offset MINUTES] eclipses --from YYYY-MM-DD\n"
+    "                    --to YYYY-MM-DD [--lat DEG --lon DEG]\n"
+    "       noctiva-moon [--json] [--utc-offset MINUTES] apsides --from YYYY-MM-DD\n"
+    "                    --to YYYY-MM-DD\n"
     "       noctiva-moon [--utc-offset MINUTES] ics --from YYYY-MM-DD --to YYYY-MM-DD\n"
     "                    [--what phases,days,signs,notes,rises] [--output FILE]\n"
     "                    [--lat DEG --lon DEG] [--lunar-day age|moonrise]\n"
@@ -59,6 +65,11 @@ constexpr const char* kUsage =
     "rise prints every moonrise, upper transit with the Moon's altitude and\n"
     "moonset of each local date from one to another (both included), or says\n"
     "that the Moon stays above or below the horizon all day.\n"
+    "eclipses prints the eclipses of the Sun and the Moon whose greatest eclipse\n"
+    "falls between the two local dates (both included), and what the place sees\n"
+    "of each: the part of a lunar eclipse with the Moon up, the contacts of a\n"
+    "solar eclipse there. apsides prints the Moon's perigees and apogees with\n"
+    "their distances, centre to centre.\n"
     "page prints the description page of that instant as the window shows it, from\n"
     "the package FILE or else the first package found.\n"
     "ics writes an iCalendar file on standard output, or with --output into FILE,\n"
@@ -93,6 +104,8 @@ const std::map<std::string, std::vector<std::string>>& CommandOptions() {
           "--lon"}},
         {"page", {"--at", "--package", "--font-size", "--lat", "--lon", "--lunar-day"}},
         {"rise", {"--from", "--to", "--lat", "--lon"}},
+        {"eclipses", {"--from", "--to", "--lat", "--lon"}},
+        {"apsides", {"--from", "--to"}},
         {"ics", {"--from", "--to", "--what", "--output", "--lat", "--lon", "--lunar-day"}},
     };
     return options;
@@ -167,7 +180,7 @@ Options ParseArgs(const std::vector<std::string>& args) {
             }
             if (CommandOptions().count(a) == 0) {
                 throw BadInput("unknown command '" + a +
-                               "' (report, month, search, page, rise or ics)");
+                               "' (report, month, search, page, rise, eclipses, apsides or ics)");
             }
             o.command = a;
             continue;
@@ -195,7 +208,8 @@ Options ParseArgs(const std::vector<std::string>& args) {
         throw BadInput("the command ics writes iCalendar, --json does not apply to it");
     }
     if (o.command.empty()) {
-        throw BadInput("no command given (report, month, search, page, rise or ics)");
+        throw BadInput(
+            "no command given (report, month, search, page, rise, eclipses, apsides or ics)");
     }
     return o;
 }
@@ -380,6 +394,11 @@ void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
         j["lunar_day_rule"] = rule.kind == core::LunarDayRuleKind::Moonrise ? "moonrise" : "age";
         j["place"] = PlaceJson(rule.place);
         AddSkyJson(j, sky, conv);
+        const double km = core::MoonDistanceKm(r.ut);
+        j["distance_km"] = std::round(km * 10) / 10;
+        j["apparent_diameter_deg"] = std::round(core::MoonApparentDiameter(km) * 10000) / 10000;
+        // No supermoon rule is chosen: the window has none to read yet.
+        j["supermoon"] = nlohmann::ordered_json();
         out << j.dump(2) << "\n";
         return;
     }
@@ -409,7 +428,8 @@ void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
         << "Место:                 " << PlaceText(rule.place) << "\n"
         << "Восход Луны:           " << sk.rise << "\n"
         << "Кульминация Луны:      " << sk.transit << "\n"
-        << "Заход Луны:            " << sk.set << "\n";
+        << "Заход Луны:            " << sk.set << "\n"
+        << "Расстояние до Луны:    " << core::MoonDistanceText(core::MoonDistanceKm(r.ut)) << "\n";
 }
 
 // The rises, transits and sets of each local date from one to another.
@@ -494,6 +514,237 @@ void PrintMonth(int year, int month, const core::MonthGrid& g, bool json, std::o
         char line[64];
         std::snprintf(line, sizeof line, "%5d  %-11s  ", c.day, c.MoonDaysText().c_str());
         out << line << signs << "\n";
+    }
+}
+
+// The UT stretch of local dates from one to another, both included.
+std::pair<core::DateSerial, core::DateSerial> LocalDatesAsUt(core::DateSerial fromDate,
+                                                             core::DateSerial toDate,
+                                                             const core::TimeConverter& conv) {
+    const core::CivilTime last = core::CivilFromSerial(toDate);
+    return {conv.LocalToUT(fromDate),
+            conv.LocalToUT(core::SerialFromCivil(last.year, last.month, last.day + 1))};
+}
+
+// A UT instant as local ISO time, null when there is none.
+nlohmann::ordered_json LocalJson(const std::optional<core::DateSerial>& ut,
+                                 const core::TimeConverter& conv) {
+    return ut ? nlohmann::ordered_json(core::FormatIsoDateTime(conv.UTToLocal(*ut)))
+              : nlohmann::ordered_json();
+}
+
+double Rounded(double x, double unit) {
+    return std::round(x / unit) * unit;
+}
+
+nlohmann::ordered_json SpanJson(const std::optional<core::TimeSpan>& span,
+                                const core::TimeConverter& conv) {
+    if (!span) {
+        return nlohmann::ordered_json();
+    }
+    nlohmann::ordered_json j;
+    j["from"] = LocalJson(span->from, conv);
+    j["to"] = LocalJson(span->to, conv);
+    return j;
+}
+
+// One eclipse of either body, for the list in time order.
+struct AnyEclipse {
+    core::DateSerial peak = 0;
+    std::optional<core::LunarEclipse> lunar;
+    std::optional<core::SolarEclipse> solar;
+};
+
+std::string LocalTime(core::DateSerial ut, const core::TimeConverter& conv) {
+    return core::FormatDateTime(conv.UTToLocal(ut));
+}
+
+std::string Fixed(double x, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", digits, x);
+    return text;
+}
+
+void PrintLunarText(const core::LunarEclipse& e, const std::optional<core::TimeSpan>& seen,
+                    const core::TimeConverter& conv, std::ostream& out) {
+    out << core::LunarEclipseName(e.kind) << "\n"
+        << "  Наибольшая фаза:            " << LocalTime(e.peak, conv) << ", теневая фаза "
+        << Fixed(e.umbralMagnitude, 3) << ", полутеневая " << Fixed(e.penumbralMagnitude, 3)
+        << "\n";
+    auto line = [&](const char* label, const std::optional<core::DateSerial>& t) {
+        if (t) {
+            out << "  " << label << LocalTime(*t, conv) << "\n";
+        }
+    };
+    line("Начало полутеневой фазы:    ", e.penumbralBegin);
+    line("Начало частной фазы:        ", e.partialBegin);
+    line("Начало полной фазы:         ", e.totalBegin);
+    line("Конец полной фазы:          ", e.totalEnd);
+    line("Конец частной фазы:         ", e.partialEnd);
+    line("Конец полутеневой фазы:     ", e.penumbralEnd);
+    if (seen) {
+        out << "  Видно здесь:                с " << LocalTime(seen->from, conv) << " до "
+            << LocalTime(seen->to, conv) << "\n";
+    } else {
+        out << "  Здесь не видно: Луна под горизонтом\n";
+    }
+}
+
+const char* LocalKindWord(core::EclipseKind kind) {
+    return kind == core::EclipseKind::Total     ? "полное"
+           : kind == core::EclipseKind::Annular ? "кольцеобразное"
+                                                : "частное";
+}
+
+void PrintSolarText(const core::SolarEclipse& e,
+                    const std::optional<core::LocalSolarEclipse>& local,
+                    const core::TimeConverter& conv, std::ostream& out) {
+    out << core::SolarEclipseName(e.kind) << "\n"
+        << "  Наибольшая фаза на Земле:   " << LocalTime(e.peak, conv) << ", фаза "
+        << Fixed(e.magnitude, 3) << "\n";
+    if (!local) {
+        out << "  Здесь не видно: тень Луны проходит стороной\n";
+        return;
+    }
+    if (!local->seen()) {
+        out << "  Здесь не видно: Солнце под горизонтом\n";
+        return;
+    }
+    auto moment = [&](const char* label, const core::EclipseMoment& m) {
+        out << "  " << label << LocalTime(m.ut, conv)
+            << (m.belowHorizon ? " (Солнце под горизонтом)" : "") << "\n";
+    };
+    const bool total = local->kind == core::EclipseKind::Total;
+    out << "  Здесь:                      " << LocalKindWord(local->kind) << "\n";
+    moment("Начало:                     ", local->begin);
+    if (local->centralBegin) {
+        moment(total ? "Начало полной фазы:         " : "Начало кольцеобразной фазы: ",
+               *local->centralBegin);
+    }
+    out << "  Наибольшая фаза здесь:      " << LocalTime(local->peak.ut, conv) << ", фаза "
+        << Fixed(local->magnitude, 3) << ", закрыто " << Fixed(local->obscuration * 100, 0)
+        << " % диска, высота Солнца " << Fixed(local->peak.sunAltitude, 1) << "°"
+        << (local->peak.belowHorizon ? " (под горизонтом)" : "") << "\n";
+    if (local->centralEnd) {
+        moment(total ? "Конец полной фазы:          " : "Конец кольцеобразной фазы:  ",
+               *local->centralEnd);
+    }
+    moment("Конец:                      ", local->end);
+    out << "  Видно здесь:                с " << LocalTime(local->visible->from, conv) << " до "
+        << LocalTime(local->visible->to, conv) << "\n";
+}
+
+nlohmann::ordered_json MomentJson(const core::EclipseMoment& m, const core::TimeConverter& conv) {
+    return LocalJson(m.ut, conv);
+}
+
+// The eclipses whose greatest eclipse falls on the local dates from one to
+// another, and what the place sees of them.
+void PrintEclipses(core::DateSerial fromDate, core::DateSerial toDate, const core::Place& place,
+                   const core::ZoneSource& zone, bool json, std::ostream& out) {
+    const core::TimeConverter conv(zone);
+    const auto [from, to] = LocalDatesAsUt(fromDate, toDate, conv);
+    std::vector<AnyEclipse> all;
+    for (const core::LunarEclipse& e : core::LunarEclipsesBetween(from, to)) {
+        all.push_back({e.peak, e, std::nullopt});
+    }
+    for (const core::SolarEclipse& e : core::SolarEclipsesBetween(from, to)) {
+        all.push_back({e.peak, std::nullopt, e});
+    }
+    std::sort(all.begin(), all.end(),
+              [](const AnyEclipse& a, const AnyEclipse& b) { return a.peak < b.peak; });
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    if (!json) {
+        out << "Место: " << PlaceText(place) << "\n";
+    }
+    for (const AnyEclipse& a : all) {
+        if (a.lunar) {
+            const core::LunarEclipse& e = *a.lunar;
+            const auto seen = core::LunarEclipseVisibleAt(e, place);
+            if (!json) {
+                out << "\n";
+                PrintLunarText(e, seen, conv, out);
+                continue;
+            }
+            nlohmann::ordered_json j;
+            j["body"] = "lunar";
+            j["kind"] = core::EclipseKindCode(e.kind);
+            j["peak"] = LocalJson(e.peak, conv);
+            j["magnitude"] = Rounded(e.umbralMagnitude, 1e-4);
+            j["penumbral_magnitude"] = Rounded(e.penumbralMagnitude, 1e-4);
+            j["penumbral_begin"] = LocalJson(e.penumbralBegin, conv);
+            j["partial_begin"] = LocalJson(e.partialBegin, conv);
+            j["total_begin"] = LocalJson(e.totalBegin, conv);
+            j["total_end"] = LocalJson(e.totalEnd, conv);
+            j["partial_end"] = LocalJson(e.partialEnd, conv);
+            j["penumbral_end"] = LocalJson(e.penumbralEnd, conv);
+            j["visible"] = SpanJson(seen, conv);
+            list.push_back(j);
+            continue;
+        }
+        const core::SolarEclipse& e = *a.solar;
+        const auto local = core::SolarEclipseAt(e, place);
+        if (!json) {
+            out << "\n";
+            PrintSolarText(e, local, conv, out);
+            continue;
+        }
+        nlohmann::ordered_json j;
+        j["body"] = "solar";
+        j["kind"] = core::EclipseKindCode(e.kind);
+        j["peak"] = LocalJson(e.peak, conv);
+        j["magnitude"] = Rounded(e.magnitude, 1e-4);
+        if (local && local->seen()) {
+            nlohmann::ordered_json l;
+            l["kind"] = core::EclipseKindCode(local->kind);
+            l["begin"] = MomentJson(local->begin, conv);
+            l["peak"] = MomentJson(local->peak, conv);
+            l["end"] = MomentJson(local->end, conv);
+            l["total_begin"] = local->centralBegin ? MomentJson(*local->centralBegin, conv)
+                                                   : nlohmann::ordered_json();
+            l["total_end"] =
+                local->centralEnd ? MomentJson(*local->centralEnd, conv) : nlohmann::ordered_json();
+            l["magnitude"] = Rounded(local->magnitude, 1e-4);
+            l["obscuration"] = Rounded(local->obscuration, 1e-4);
+            l["sun_altitude"] = Rounded(local->peak.sunAltitude, 0.01);
+            l["visible"] = SpanJson(local->visible, conv);
+            l["below_horizon"] = {{"begin", local->begin.belowHorizon},
+                                  {"peak", local->peak.belowHorizon},
+                                  {"end", local->end.belowHorizon}};
+            j["local"] = l;
+        } else {
+            j["local"] = nlohmann::ordered_json();
+        }
+        list.push_back(j);
+    }
+    if (json) {
+        out << list.dump(2) << "\n";
+    } else if (all.empty()) {
+        out << "Затмений нет\n";
+    }
+}
+
+// The perigees and apogees on the local dates from one to another.
+void PrintApsides(core::DateSerial fromDate, core::DateSerial toDate, const core::ZoneSource& zone,
+                  bool json, std::ostream& out) {
+    const core::TimeConverter conv(zone);
+    const auto [from, to] = LocalDatesAsUt(fromDate, toDate, conv);
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const core::Apsis& a : core::ApsidesBetween(from, to)) {
+        if (json) {
+            nlohmann::ordered_json j;
+            j["kind"] = a.perigee ? "perigee" : "apogee";
+            j["at"] = LocalJson(a.ut, conv);
+            j["distance_km"] = Rounded(a.distanceKm, 0.1);
+            list.push_back(j);
+        } else {
+            out << (a.perigee ? "Перигей  " : "Апогей   ")
+                << core::FormatDateMinute(conv.UTToLocal(a.ut) + 30.0 / 86400) << "  "
+                << core::KilometresText(a.distanceKm) << "\n";
+        }
+    }
+    if (json) {
+        out << list.dump(2) << "\n";
     }
 }
 
@@ -606,10 +857,10 @@ Request CheckInputs(const Options& o) {
             }
             r.outputFile = output->second;
         }
-    } else if (o.command == "rise") {
+    } else if (o.command == "rise" || o.command == "eclipses" || o.command == "apsides") {
         for (const char* option : {"--from", "--to"}) {
             if (o.values.count(option) == 0) {
-                throw BadInput(std::string("the command rise needs ") + option);
+                throw BadInput("the command " + o.command + " needs " + option);
             }
         }
         r.fromDate = ParseDate("--from", o.values.at("--from"));
@@ -777,11 +1028,13 @@ core::Place ResolvePlace(const Request& r, const PlaceReader& readPlace) {
 void Run(const Options& o, Request r, const core::ZoneSource& zone, const WindowReaders& window,
          std::ostream& out, std::ostream& err) {
     core::LunarDayRule rule;
-    // rise counts no lunar days: it reads no rule.
-    rule.kind = o.command == "rise" ? core::LunarDayRuleKind::Age : ResolveRule(r, window.rule);
-    const bool needsPlace = o.command == "report" || o.command == "rise" ||
-                            rule.kind == core::LunarDayRuleKind::Moonrise ||
-                            (o.command == "ics" && r.rises);
+    // rise, eclipses and apsides count no lunar days: they read no rule.
+    const bool countsNoDays =
+        o.command == "rise" || o.command == "eclipses" || o.command == "apsides";
+    rule.kind = countsNoDays ? core::LunarDayRuleKind::Age : ResolveRule(r, window.rule);
+    const bool needsPlace =
+        o.command == "report" || o.command == "rise" || o.command == "eclipses" ||
+        rule.kind == core::LunarDayRuleKind::Moonrise || (o.command == "ics" && r.rises);
     if (needsPlace) {
         rule.place = ResolvePlace(r, window.place);
     }
@@ -794,6 +1047,10 @@ void Run(const Options& o, Request r, const core::ZoneSource& zone, const Window
         PrintReport(core::ComputeDayReport(local, zone, rule), zone, rule, o.json, out);
     } else if (o.command == "rise") {
         PrintRises(r.fromDate, r.toDate, rule.place, zone, o.json, out);
+    } else if (o.command == "eclipses") {
+        PrintEclipses(r.fromDate, r.toDate, rule.place, zone, o.json, out);
+    } else if (o.command == "apsides") {
+        PrintApsides(r.fromDate, r.toDate, zone, o.json, out);
     } else if (o.command == "month") {
         PrintMonth(r.year, r.month, core::ComputeMonthGrid(r.year, r.month, zone, rule), o.json,
                    out);

@@ -1,6 +1,7 @@
 #include "core/Apsides.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "core/MoonSky.h"
@@ -52,6 +53,24 @@ double MoonDistanceKm(DateSerial ut) {
 
 double MoonApparentDiameter(double distanceKm) {
     return 2 * std::asin(kMoonRadiusKm / distanceKm) * 180 / std::numbers::pi;
+}
+
+std::string KilometresText(double km) {
+    const std::string digits = std::to_string(std::lround(std::fabs(km)));
+    std::string text = km < 0 ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            text += "\u00a0";
+        }
+        text += digits[i];
+    }
+    return text + " км";
+}
+
+std::string MoonDistanceText(double km) {
+    char diameter[32];
+    std::snprintf(diameter, sizeof diameter, "%.3f°", MoonApparentDiameter(km));
+    return KilometresText(km) + ", видимый диаметр " + diameter;
 }
 
 std::vector<Apsis> ApsidesBetween(DateSerial fromUt, DateSerial toUt) {

@@ -4,6 +4,7 @@
 // Every DateSerial here is Universal Time.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/TimeBase.h"
@@ -20,6 +21,12 @@ struct Apsis {
     DateSerial ut = 0;
     double distanceKm = 0;
 };
+
+// "369 512 км": whole kilometres, the thousands set apart by a no-break
+// space.
+std::string KilometresText(double km);
+// "369 512 км, видимый диаметр 0.539°"
+std::string MoonDistanceText(double km);
 
 // Every perigee and apogee in [fromUt, toUt), in time order.
 std::vector<Apsis> ApsidesBetween(DateSerial fromUt, DateSerial toUt);

@@ -98,6 +98,16 @@ std::vector<Apsis> ApsidesBetween(DateSerial fromUt, DateSerial toUt) {
     return found;
 }
 
+std::vector<std::string> ApsisDayLines(DateSerial fromUt, DateSerial toUt,
+                                       const TimeConverter& conv) {
+    std::vector<std::string> lines;
+    for (const Apsis& a : ApsidesBetween(fromUt, toUt)) {
+        lines.push_back(std::string(a.perigee ? "Перигей: " : "Апогей: ") +
+                        SkyTimeText(conv.UTToLocal(a.ut)) + ", " + KilometresText(a.distanceKm));
+    }
+    return lines;
+}
+
 MoonNearness NearnessAt(DateSerial phaseUt, SupermoonRule rule) {
     if (rule == SupermoonRule::Off) {
         return MoonNearness::Ordinary;

@@ -31,6 +31,11 @@ std::string MoonDistanceText(double km);
 // Every perigee and apogee in [fromUt, toUt), in time order.
 std::vector<Apsis> ApsidesBetween(DateSerial fromUt, DateSerial toUt);
 
+// The lines a day report shows of the apsides in [fromUt, toUt) (a local
+// day): "Перигей: 14:17, 363 285 км", "Апогей: 11:22, 404 644 км".
+std::vector<std::string> ApsisDayLines(DateSerial fromUt, DateSerial toUt,
+                                       const TimeConverter& conv);
+
 // What makes a full or a new moon a "supermoon" (and a "microluna" on the
 // far side); the word has no one meaning, so the user picks one.
 enum class SupermoonRule {

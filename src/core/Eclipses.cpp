@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "core/MoonSky.h"
@@ -649,6 +650,74 @@ std::optional<LocalSolarEclipse> SolarEclipseAt(const SolarEclipse& eclipse, con
     }
     l.visible = SunUpWithin(sky, site, SerialToJulianDay(l.begin.ut), SerialToJulianDay(l.end.ut));
     return l;
+}
+
+namespace {
+
+std::string Clock(DateSerial ut, const TimeConverter& conv) {
+    return SkyTimeText(conv.UTToLocal(ut));
+}
+
+std::string Magnitude(double m) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", m);
+    return text;
+}
+
+std::string SeenText(const std::optional<TimeSpan>& seen, DateSerial from, DateSerial to,
+                     const TimeConverter& conv) {
+    if (!seen) {
+        return "не видно";
+    }
+    if (seen->from == from && seen->to == to) {
+        return "видно целиком";
+    }
+    if (seen->from == from) {
+        return "видно до " + Clock(seen->to, conv);
+    }
+    if (seen->to == to) {
+        return "видно с " + Clock(seen->from, conv);
+    }
+    return "видно с " + Clock(seen->from, conv) + " до " + Clock(seen->to, conv);
+}
+
+}  // namespace
+
+std::vector<std::string> EclipseDayLines(const Place& place, DateSerial fromUt, DateSerial toUt,
+                                         const TimeConverter& conv) {
+    std::vector<std::pair<DateSerial, std::string>> lines;
+    for (const LunarEclipse& e : LunarEclipsesBetween(fromUt, toUt)) {
+        const double magnitude =
+            e.kind == EclipseKind::Penumbral ? e.penumbralMagnitude : e.umbralMagnitude;
+        lines.emplace_back(e.peak, LunarEclipseName(e.kind) + ": " + Clock(e.penumbralBegin, conv) +
+                                       "–" + Clock(e.penumbralEnd, conv) + ", наибольшая фаза " +
+                                       Clock(e.peak, conv) + " (" + Magnitude(magnitude) + "); " +
+                                       SeenText(LunarEclipseVisibleAt(e, place), e.penumbralBegin,
+                                                e.penumbralEnd, conv));
+    }
+    for (const SolarEclipse& e : SolarEclipsesBetween(fromUt, toUt)) {
+        std::string line = SolarEclipseName(e.kind) + " (на Земле наибольшая фаза " +
+                           Clock(e.peak, conv) + "): здесь ";
+        const auto local = SolarEclipseAt(e, place);
+        if (!local || !local->seen()) {
+            line += "не видно";
+        } else {
+            line += std::string(local->kind == EclipseKind::Total     ? "полное"
+                                : local->kind == EclipseKind::Annular ? "кольцеобразное"
+                                                                      : "частное") +
+                    ", " + Clock(local->begin.ut, conv) + "–" + Clock(local->end.ut, conv) +
+                    ", наибольшая фаза " + Clock(local->peak.ut, conv) + " (" +
+                    Magnitude(local->magnitude) + "); " +
+                    SeenText(local->visible, local->begin.ut, local->end.ut, conv);
+        }
+        lines.emplace_back(e.peak, line);
+    }
+    std::sort(lines.begin(), lines.end());
+    std::vector<std::string> texts;
+    for (auto& [peak, text] : lines) {
+        texts.push_back(std::move(text));
+    }
+    return texts;
 }
 
 std::string LunarEclipseName(EclipseKind kind) {

@@ -106,6 +106,15 @@ struct LocalSolarEclipse {
 // circumstances otherwise, also when the Sun is below the horizon throughout.
 std::optional<LocalSolarEclipse> SolarEclipseAt(const SolarEclipse& eclipse, const Place& place);
 
+// The lines a day report shows of the eclipses whose greatest eclipse falls
+// in [fromUt, toUt) (a local day), in local time at the place:
+// "Полное лунное затмение: 22:14–02:20, наибольшая фаза 01:21 (1.61); видно с 23:05 до 02:20"
+// "Полное солнечное затмение (на Земле наибольшая фаза 20:46): здесь частное,
+//  20:04–21:41, наибольшая фаза 20:53 (0.84); видно до 20:13"
+// or "...: здесь не видно". Times rounded to the minute.
+std::vector<std::string> EclipseDayLines(const Place& place, DateSerial fromUt, DateSerial toUt,
+                                         const TimeConverter& conv);
+
 // "Полное лунное затмение", "Кольцеобразное солнечное затмение", ...
 std::string LunarEclipseName(EclipseKind kind);
 std::string SolarEclipseName(EclipseKind kind);

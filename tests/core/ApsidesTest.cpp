@@ -86,3 +86,20 @@ TEST(Apsides, DistanceAndDiameterAndSupermoons) {
 
 }  // namespace
 }  // namespace noctiva::core
+
+namespace noctiva::core {
+namespace {
+
+TEST(Apsides, DayLinesInLocalTime) {
+    const FixedZone zone = FixedZone::EastOfGreenwich(180);
+    const TimeConverter conv(zone);
+    const DateSerial perigeeDay = conv.LocalToUT(SerialFromCivil(2026, 8, 10));
+    EXPECT_EQ(ApsisDayLines(perigeeDay, perigeeDay + 1, conv),
+              std::vector<std::string>{"Перигей: 14:17, 363\u00a0285 км"});
+    EXPECT_TRUE(ApsisDayLines(perigeeDay + 1, perigeeDay + 2, conv).empty());
+    EXPECT_EQ(KilometresText(356509.4), "356\u00a0509 км");
+    EXPECT_EQ(KilometresText(999.6), "1\u00a0000 км");
+}
+
+}  // namespace
+}  // namespace noctiva::core

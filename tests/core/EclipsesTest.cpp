@@ -79,7 +79,7 @@ TEST(Eclipses, GreatestEclipseKindAndMagnitudeAsTheCatalogs) {
         EXPECT_NEAR(SecondsBetween(Dynamical(peak), c.td), 0, 60) << at;
         EXPECT_EQ(kind, c.kind) << at;
         if (c.magnitude > 0) {
-            EXPECT_NEAR(magnitude, c.magnitude, 0.0015) << at;
+            EXPECT_NEAR(magnitude, c.magnitude, 0.0005) << at;
         }
     }
 }
@@ -345,6 +345,48 @@ TEST(Eclipses, RussianNames) {
     EXPECT_EQ(SolarEclipseName(EclipseKind::Annular), "Кольцеобразное солнечное затмение");
     EXPECT_EQ(SolarEclipseName(EclipseKind::Total), "Полное солнечное затмение");
     EXPECT_EQ(SolarEclipseName(EclipseKind::Hybrid), "Гибридное солнечное затмение");
+}
+
+}  // namespace
+}  // namespace noctiva::core
+
+namespace noctiva::core {
+namespace {
+
+// The lines of a local day's report at Moscow (three hours east of
+// Greenwich): an eclipse across local midnight, one seen until the Moon
+// sets, one in daylight, a solar eclipse seen until sunset, one passing
+// elsewhere, and a day without any.
+TEST(Eclipses, DayLinesInLocalTime) {
+    const FixedZone zone = FixedZone::EastOfGreenwich(180);
+    const TimeConverter conv(zone);
+    const Place moscow{"", 55.7558, 37.6173};
+    const struct {
+        int y, m, d;
+        const char* line;
+    } cases[] = {
+        {2018, 7, 27,
+         "Полное лунное затмение: 20:13–02:30, наибольшая фаза 23:22 (1.61); видно с 20:34"},
+        {2026, 8, 28,
+         "Частное лунное затмение: 04:22–10:04, наибольшая фаза 07:13 (0.93); видно до 05:28"},
+        {2026, 3, 3, "Полное лунное затмение: 11:43–17:25, наибольшая фаза 14:34 (1.16); не видно"},
+        {2026, 8, 12,
+         "Полное солнечное затмение (на Земле наибольшая фаза 20:46): здесь частное, "
+         "20:04–21:41, наибольшая фаза 20:53 (0.84); видно до 20:13"},
+        {2026, 2, 17,
+         "Кольцеобразное солнечное затмение (на Земле наибольшая фаза 15:12): здесь не видно"},
+        {2026, 8, 13, nullptr},
+    };
+    for (const auto& c : cases) {
+        const DateSerial from = conv.LocalToUT(SerialFromCivil(c.y, c.m, c.d));
+        const auto lines = EclipseDayLines(moscow, from, from + 1, conv);
+        if (c.line == nullptr) {
+            EXPECT_TRUE(lines.empty()) << c.d;
+        } else {
+            ASSERT_EQ(lines.size(), 1u) << c.d;
+            EXPECT_EQ(lines[0], c.line);
+        }
+    }
 }
 
 }  // namespace

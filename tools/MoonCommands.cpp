@@ -430,6 +430,13 @@ void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
         << "Кульминация Луны:      " << sk.transit << "\n"
         << "Заход Луны:            " << sk.set << "\n"
         << "Расстояние до Луны:    " << core::MoonDistanceText(core::MoonDistanceKm(r.ut)) << "\n";
+    // The day's perigee or apogee and eclipses, as the window's report shows them.
+    for (const std::string& line : core::ApsisDayLines(sky.fromUt, sky.toUt, conv)) {
+        out << line << "\n";
+    }
+    for (const std::string& line : core::EclipseDayLines(rule.place, sky.fromUt, sky.toUt, conv)) {
+        out << line << "\n";
+    }
 }
 
 // The rises, transits and sets of each local date from one to another.

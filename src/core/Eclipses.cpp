@@ -647,6 +647,10 @@ std::optional<LocalSolarEclipse> SolarEclipseAt(const SolarEclipse& eclipse, con
         if (l.kind == EclipseKind::Total) {
             l.obscuration = 1;
         }
+    } else if (l.obscuration >= 1) {
+        // Just outside the path the mean limb would hide the Sun, but the
+        // valleys of the limb, which bound the umbra, let it through.
+        l.obscuration = Covered(d.sun, d.moonUmbra, d.separation);
     }
     l.visible = SunUpWithin(sky, site, SerialToJulianDay(l.begin.ut), SerialToJulianDay(l.end.ut));
     return l;

@@ -391,3 +391,40 @@ TEST(Eclipses, DayLinesInLocalTime) {
 
 }  // namespace
 }  // namespace noctiva::core
+
+namespace noctiva::core {
+namespace {
+
+// 1 August 2008 along Novosibirsk's meridian: the northern edge of the path
+// of totality, found to a thousandth of a degree. Just inside, the second
+// and third contacts close around the peak; just outside, the eclipse is
+// partial and all but total.
+TEST(Eclipses, AtTheEdgeOfThePath) {
+    const auto found = SolarEclipsesBetween(At(2008, 8, 1), At(2008, 8, 2));
+    ASSERT_EQ(found.size(), 1u);
+    const auto at = [&](double latitude) {
+        return SolarEclipseAt(found[0], {"", latitude, 82.9357});
+    };
+    double inside = 55.0;
+    double outside = 60.0;
+    ASSERT_EQ(at(inside)->kind, EclipseKind::Total);
+    ASSERT_EQ(at(outside)->kind, EclipseKind::Partial);
+    while (outside - inside > 0.001) {
+        const double mid = (inside + outside) / 2;
+        (at(mid)->kind == EclipseKind::Total ? inside : outside) = mid;
+    }
+    const auto in = at(inside);
+    ASSERT_TRUE(in->centralBegin && in->centralEnd);
+    EXPECT_LT(in->centralBegin->ut, in->peak.ut);
+    EXPECT_GT(in->centralEnd->ut, in->peak.ut);
+    EXPECT_LT(SecondsBetween(in->centralEnd->ut, in->centralBegin->ut), 20);
+    EXPECT_EQ(in->obscuration, 1);
+    const auto out = at(outside);
+    EXPECT_FALSE(out->centralBegin.has_value());
+    EXPECT_GT(out->magnitude, 0.99);
+    EXPECT_LT(out->obscuration, 1);
+    EXPECT_NEAR(SecondsBetween(out->peak.ut, in->peak.ut), 0, 5);
+}
+
+}  // namespace
+}  // namespace noctiva::core

@@ -61,8 +61,9 @@ struct SolarEclipse {
     EclipseKind kind = EclipseKind::Partial;  // partial, annular, total or hybrid
     DateSerial peak = 0;                      // greatest eclipse
     double magnitude = 0;
-    double gamma = 0;      // the axis' least distance from the Earth's centre, Earth radii, signed
-                           // north positive
+    // The axis' least distance from the Earth's centre in Earth radii,
+    // positive when it passes north of the centre.
+    double gamma = 0;
     bool central = false;  // whether the shadow's axis meets the Earth
 };
 

@@ -13,6 +13,7 @@ packages=(
   desktop-file-utils appstream libglib2.0-bin
   lintian file man-db dpkg-dev
   clang libclang-rt-14-dev
+  libcli11-dev zsh
 )
 
 missing=()

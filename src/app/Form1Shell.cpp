@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <exception>
+#include <memory>
 
 #include "app/CalendarPage.h"
 #include "app/DayReportController.h"
@@ -103,21 +104,42 @@ void Form1::AttachShell(const Wiring& w) {
                      [this] { menu_->SetHint(&OptionValues::toTray, tray_->OptionToolTip()); });
 }
 
+namespace {
+
+// The window as the notifications see it: out of sight, its notes, and how
+// it comes back at a date.
+class WindowNotificationHost : public shell::NotificationHost {
+  public:
+    WindowNotificationHost(QWidget& window, shell::WindowTray& tray, NotesArea& notes,
+                           Navigation& navigation)
+        : window_(window), tray_(tray), notes_(notes), navigation_(navigation) {}
+
+    bool WindowHidden() const override {
+        return tray_.InTray() || window_.isHidden() || window_.isMinimized();
+    }
+    QString NoteOf(QDate date) const override {
+        return notes_.store().ReadNote(
+            core::SerialFromCivil(date.year(), date.month(), date.day()));
+    }
+    void Open(QDate date) override {
+        tray_.Restore();
+        navigation_.ShowDate(core::SerialFromCivil(date.year(), date.month(), date.day()));
+    }
+
+  private:
+    QWidget& window_;
+    shell::WindowTray& tray_;
+    NotesArea& notes_;
+    Navigation& navigation_;
+};
+
+}  // namespace
+
 void Form1::AttachNotifications(const Wiring& w) {
     auto* icon = findChild<shell::TrayArea*>();
-    shell::NotificationHooks hooks;
-    hooks.windowHidden = [this] { return tray_->InTray() || isHidden() || isMinimized(); };
-    hooks.note = [this](QDate date) {
-        return notes_->store().ReadNote(
-            core::SerialFromCivil(date.year(), date.month(), date.day()));
-    };
-    hooks.open = [this, navigation = w.navigation](QDate date) {
-        tray_->Restore();
-        navigation->ShowDate(core::SerialFromCivil(date.year(), date.month(), date.day()));
-    };
     auto* center = new shell::NotificationCenter(
-        *icon, context.zone, [this] { return core::LocalToUT(context.now(), context.zone); }, hooks,
-        this);
+        *icon, context.zone, [this] { return core::LocalToUT(context.now(), context.zone); },
+        std::make_unique<WindowNotificationHost>(*this, *tray_, *notes_, *w.navigation), this);
     auto* items = new shell::NotificationMenu(menu_, context.store, center);
     // Moonrises are computed for the chosen place.
     const auto apply = [this, center, items] {

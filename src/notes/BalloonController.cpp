@@ -59,18 +59,18 @@ class BalonView : public BalloonView {
         if (!balon_) {
             balon_ = new Balon(owner_);
             QObject::connect(balon_, &Balon::clicked, [this] {
-                if (onClick) {
-                    onClick();
+                if (auto* listener = events()) {
+                    listener->BalloonClicked();
                 }
             });
             QObject::connect(balon_, &Balon::escapePressed, [this] {
-                if (onEscape) {
-                    onEscape();
+                if (auto* listener = events()) {
+                    listener->BalloonEscape();
                 }
             });
             QObject::connect(balon_, &Balon::blocked, [this] {
-                if (onDialog) {
-                    onDialog();
+                if (auto* listener = events()) {
+                    listener->DialogShown();
                 }
             });
         }
@@ -121,9 +121,7 @@ QString BalloonStateText(BalloonState state) {
 
 BalloonController::BalloonController(BalloonHost& host, std::unique_ptr<BalloonView> view)
     : host_(host), view_(std::move(view)) {
-    view_->onClick = [this] { BalloonClicked(); };
-    view_->onEscape = [this] { BalloonEscape(); };
-    view_->onDialog = [this] { DialogShown(); };
+    view_->Listen(*this);
 }
 
 void BalloonController::ShowZam(DateSerial dt) {

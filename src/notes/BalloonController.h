@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "core/TimeBase.h"
@@ -67,9 +66,24 @@ class BalloonHost {
 };
 
 // The balloon window as the controller drives it.
+// What the balloon window tells whoever decides about it.
+class BalloonEvents {
+  public:
+    virtual ~BalloonEvents() = default;
+    // A click on the balloon.
+    virtual void BalloonClicked() = 0;
+    // Escape pressed on the balloon.
+    virtual void BalloonEscape() = 0;
+    // A modal dialog of the program came up, which blocks the balloon.
+    virtual void DialogShown() = 0;
+};
+
 class BalloonView {
   public:
     virtual ~BalloonView() = default;
+    // Who hears the window's events from now on; it outlives the view's
+    // use of it.
+    void Listen(BalloonEvents& events) { events_ = &events; }
     // Moves the window, creating it (hidden) when there is none.
     virtual void Place(QPoint topLeft) = 0;
     // Redraws the window for a title and a note, creating it when needed.
@@ -81,11 +95,11 @@ class BalloonView {
     virtual void Close() = 0;
     virtual bool IsVisible() const = 0;
 
-    // Set by the controller: a click on the balloon, Escape on the balloon,
-    // a modal dialog of the program shown (which blocks the balloon).
-    std::function<void()> onClick;
-    std::function<void()> onEscape;
-    std::function<void()> onDialog;
+  protected:
+    BalloonEvents* events() const { return events_; }
+
+  private:
+    BalloonEvents* events_ = nullptr;
 };
 
 // The balloon window (Balon) owned by the main window.
@@ -99,7 +113,7 @@ QPoint HoverBalloonPosition(const QRect& mainFrame, const QRect& mainClient, QPo
 QString NoteBalloonTitle(QDate date);
 QString HoverBalloonTitle(QDate date);
 
-class BalloonController {
+class BalloonController : public BalloonEvents {
   public:
     // `host` outlives the controller.
     BalloonController(BalloonHost& host, std::unique_ptr<BalloonView> view);
@@ -119,13 +133,13 @@ class BalloonController {
     // balloons back until the selection changes, the balloon is clicked or
     // the pointer moves over a day cell.
     void CategoryChanged();
-    // Events of the balloon window (also wired to the view's callbacks).
-    void BalloonClicked();
-    void BalloonEscape();
+    // Events of the balloon window, which the view reports here.
+    void BalloonClicked() override;
+    void BalloonEscape() override;
     // A modal dialog of ours came up (a question, a message, the note
     // editor): the balloon closes, as when another command closes it, so
     // that it never covers the dialog.
-    void DialogShown();
+    void DialogShown() override;
 
     bool BalloonVisible() const { return view_->IsVisible(); }
     // Brings an open balloon above the main window again (the main window is

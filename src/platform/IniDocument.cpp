@@ -201,121 +201,131 @@ QByteArray EscapeIniValue(const QString& value) {
     return out;
 }
 
-QString UnescapeIniValue(QByteArrayView raw, bool* clean) {
-    enum State { Normal, SkipSpaces, Escape, HexFirst, Hex, Oct };
-    State state = SkipSpaces;
-    QString result;
-    QByteArray run;
-    int escapeValue = 0;
-    bool inQuotes = false;
-    bool quoted = false;
-    qsizetype chopLimit = 0;  // spaces that came from escapes stay
-    const auto flush = [&] {
-        if (!run.isEmpty()) {
-            result += decodeRun(run, clean);
-            run.clear();
-        }
-    };
-    const auto chopSpaces = [&] {
-        while (result.size() > chopLimit && (result.back() == u' ' || result.back() == u'\t')) {
-            result.chop(1);
-        }
-    };
-    // "\x41" or "\101" ends at the first character that is not a digit of it.
-    const auto endNumericEscape = [&] {
-        result += QChar(static_cast<char16_t>(escapeValue));
-        chopLimit = result.size();
-        state = Normal;
-    };
-    qsizetype i = 0;
-    while (i < raw.size()) {
-        const char c = raw[i];
-        switch (state) {
-            case SkipSpaces:
-                if (c == ' ' || c == '\t') {
-                    ++i;
-                } else {
-                    state = Normal;
-                }
-                break;
-            case Normal:
-                if (c == '\\') {
-                    flush();
-                    state = Escape;
-                } else if (c == '"') {
-                    flush();
-                    quoted = true;
-                    inQuotes = !inQuotes;
-                    if (!inQuotes) {
-                        state = SkipSpaces;
+namespace {
+
+// Reads one value of the settings file: the spaces around it, quotes,
+// escapes ("\n", "\x41", "\101") and a comment after ";".
+class ValueReader {
+  public:
+    ValueReader(QByteArrayView raw, bool* clean) : raw_(raw), clean_(clean) {}
+
+    QString Read() {
+        while (i_ < raw_.size()) {
+            const char c = raw_[i_];
+            switch (state_) {
+                case SkipSpaces:
+                    if (c == ' ' || c == '\t') {
+                        ++i_;
+                    } else {
+                        state_ = Normal;
                     }
-                } else if (c == ';' && !inQuotes) {
-                    i = raw.size();  // the rest of the line is a comment
-                    continue;
-                } else {
-                    run += c;
-                }
-                ++i;
-                break;
-            case Escape: {
-                static constexpr char kCodes[][2] = {
-                    {'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},  {'r', '\r'}, {'t', '\t'},
-                    {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
-                state = Normal;
-                bool known = false;
-                for (const auto& code : kCodes) {
-                    if (c == code[0]) {
-                        result += QLatin1Char(code[1]);
-                        chopLimit = result.size();
-                        known = true;
-                        break;
-                    }
-                }
-                if (!known) {
-                    if (c == 'x') {
-                        escapeValue = 0;
-                        state = HexFirst;
-                    } else if (c >= '0' && c <= '7') {
-                        escapeValue = c - '0';
-                        state = Oct;
-                    }
-                }
-                ++i;
-                break;
+                    break;
+                case Normal:
+                    ReadPlain(c);
+                    break;
+                case Escape:
+                    ReadEscape(c);
+                    ++i_;
+                    break;
+                case HexFirst:
+                    state_ = isHex(c) ? Hex : Normal;
+                    break;
+                case Hex:
+                    ReadDigit(isHex(c), hexValue(c), 4);
+                    break;
+                case Oct:
+                    ReadDigit(c >= '0' && c <= '7', c - '0', 3);
+                    break;
             }
-            case HexFirst:
-                state = isHex(c) ? Hex : Normal;
-                break;
-            case Hex:
-                if (isHex(c)) {
-                    escapeValue = (escapeValue << 4) + hexValue(c);
-                    ++i;
-                } else {
-                    endNumericEscape();
-                }
-                break;
-            case Oct:
-                if (c >= '0' && c <= '7') {
-                    escapeValue = (escapeValue << 3) + (c - '0');
-                    ++i;
-                } else {
-                    endNumericEscape();
-                }
-                break;
+        }
+        Flush();
+        if (state_ == Hex || state_ == Oct) {
+            EndNumericEscape();
+        }
+        if (state_ == Escape || state_ == HexFirst || inQuotes_) {
+            *clean_ = false;  // a dangling escape or an unterminated quote
+        }
+        if (!quoted_) {
+            ChopSpaces();
+        }
+        return Untyped(result_);
+    }
+
+  private:
+    enum State { Normal, SkipSpaces, Escape, HexFirst, Hex, Oct };
+
+    void ReadPlain(char c) {
+        if (c == '\\') {
+            Flush();
+            state_ = Escape;
+        } else if (c == '"') {
+            Flush();
+            quoted_ = true;
+            inQuotes_ = !inQuotes_;
+            if (!inQuotes_) {
+                state_ = SkipSpaces;
+            }
+        } else if (c == ';' && !inQuotes_) {
+            i_ = raw_.size();  // the rest of the line is a comment
+            return;
+        } else {
+            run_ += c;
+        }
+        ++i_;
+    }
+
+    void ReadEscape(char c) {
+        static constexpr char kCodes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                             {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
+                                             {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
+        state_ = Normal;
+        for (const auto& code : kCodes) {
+            if (c == code[0]) {
+                result_ += QLatin1Char(code[1]);
+                chopLimit_ = result_.size();
+                return;
+            }
+        }
+        if (c == 'x') {
+            escapeValue_ = 0;
+            state_ = HexFirst;
+        } else if (c >= '0' && c <= '7') {
+            escapeValue_ = c - '0';
+            state_ = Oct;
         }
     }
-    flush();
-    if (state == Hex || state == Oct) {
-        endNumericEscape();
+
+    // "\x41" or "\101" ends at the first character that is not a digit of it.
+    void ReadDigit(bool isDigit, int digit, int bits) {
+        if (isDigit) {
+            escapeValue_ = (escapeValue_ << bits) + digit;
+            ++i_;
+        } else {
+            EndNumericEscape();
+        }
     }
-    if (state == Escape || state == HexFirst || inQuotes) {
-        *clean = false;  // a dangling escape or an unterminated quote
+
+    void EndNumericEscape() {
+        result_ += QChar(static_cast<char16_t>(escapeValue_));
+        chopLimit_ = result_.size();
+        state_ = Normal;
     }
-    if (!quoted) {
-        chopSpaces();
+
+    void Flush() {
+        if (!run_.isEmpty()) {
+            result_ += decodeRun(run_, clean_);
+            run_.clear();
+        }
     }
+
+    void ChopSpaces() {
+        while (result_.size() > chopLimit_ && (result_.back() == u' ' || result_.back() == u'\t')) {
+            result_.chop(1);
+        }
+    }
+
     // Typed values: "@@" stands for a leading "@", "@Invalid()" for nothing.
-    const auto untyped = [](QString s) {
+    static QString Untyped(const QString& s) {
         if (s.startsWith(u"@@")) {
             return s.mid(1);
         }
@@ -326,8 +336,24 @@ QString UnescapeIniValue(QByteArrayView raw, bool* clean) {
             return s.mid(11, s.size() - 12);
         }
         return s;
-    };
-    return untyped(result);
+    }
+
+    QByteArrayView raw_;
+    bool* clean_;
+    qsizetype i_ = 0;
+    State state_ = SkipSpaces;
+    QString result_;
+    QByteArray run_;
+    int escapeValue_ = 0;
+    bool inQuotes_ = false;
+    bool quoted_ = false;
+    qsizetype chopLimit_ = 0;  // spaces that came from escapes stay
+};
+
+}  // namespace
+
+QString UnescapeIniValue(QByteArrayView raw, bool* clean) {
+    return ValueReader(raw, clean).Read();
 }
 
 IniDocument IniDocument::Parse(const QByteArray& bytes) {

@@ -38,13 +38,13 @@ QString NoteStart(const QString& note) {
 }  // namespace
 
 NotificationCenter::NotificationCenter(TrayArea& tray, const core::ZoneSource& zone,
-                                       std::function<DateSerial()> nowUt, NotificationHooks hooks,
-                                       QObject* parent)
+                                       std::function<DateSerial()> nowUt,
+                                       std::unique_ptr<NotificationHost> host, QObject* parent)
     : QObject(parent),
       tray_(tray),
       zone_(zone),
       nowUt_(std::move(nowUt)),
-      hooks_(std::move(hooks)),
+      host_(std::move(host)),
       notifier_(std::make_unique<DesktopNotifier>(
           QString::fromLatin1(kDesktopEntry), QStringLiteral("noctiva"),
           QIcon(QStringLiteral(":/pictures/app_icon.svg")).pixmap(64, 64).toImage())),
@@ -53,9 +53,7 @@ NotificationCenter::NotificationCenter(TrayArea& tray, const core::ZoneSource& z
     QObject::connect(notifier_.get(), &DesktopNotifier::openRequested, this,
                      [this](const QString& key) {
                          const QDate date = openDates_.value(key);
-                         if (hooks_.open) {
-                             hooks_.open(date.isValid() ? date : LocalDate(nowUt_()));
-                         }
+                         host_->Open(date.isValid() ? date : LocalDate(nowUt_()));
                      });
 }
 
@@ -87,11 +85,10 @@ void NotificationCenter::OnDue(const Alert& alert) {
 }
 
 void NotificationCenter::AnnounceDayNote(QDate today) {
-    if (!options_.dayNotes || today == noteAnnounced_ || !hooks_.windowHidden ||
-        !hooks_.windowHidden() || !hooks_.note) {
+    if (!options_.dayNotes || today == noteAnnounced_ || !host_->WindowHidden()) {
         return;
     }
-    const QString note = hooks_.note(today);
+    const QString note = host_->NoteOf(today);
     if (note.isEmpty()) {
         return;
     }

@@ -19,13 +19,17 @@ class AlertTimer;
 class DesktopNotifier;
 class TrayArea;
 
-struct NotificationHooks {
-    // The main window is out of sight (in the notification area).
-    std::function<bool()> windowHidden;
+// The main window, as the notifications see it.
+class NotificationHost {
+  public:
+    virtual ~NotificationHost() = default;
+    // The window is out of sight (in the notification area, hidden or
+    // minimised).
+    virtual bool WindowHidden() const = 0;
     // The note of a local date; "" for none.
-    std::function<QString(QDate)> note;
+    virtual QString NoteOf(QDate date) const = 0;
     // Brings the window back at the date, with the date's note.
-    std::function<void(QDate)> open;
+    virtual void Open(QDate date) = 0;
 };
 
 class NotificationCenter : public QObject {
@@ -37,7 +41,7 @@ class NotificationCenter : public QObject {
     static constexpr const char* kDesktopEntry = "noctiva";
 
     NotificationCenter(TrayArea& tray, const core::ZoneSource& zone,
-                       std::function<DateSerial()> nowUt, NotificationHooks hooks,
+                       std::function<DateSerial()> nowUt, std::unique_ptr<NotificationHost> host,
                        QObject* parent = nullptr);
     ~NotificationCenter() override;
 
@@ -62,7 +66,7 @@ class NotificationCenter : public QObject {
     TrayArea& tray_;
     const core::ZoneSource& zone_;
     std::function<DateSerial()> nowUt_;
-    NotificationHooks hooks_;
+    std::unique_ptr<NotificationHost> host_;
     AlertOptions options_;
     std::unique_ptr<DesktopNotifier> notifier_;
     std::unique_ptr<AlertTimer> timer_;

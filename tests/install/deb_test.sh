@@ -38,7 +38,8 @@ esac
 
 dpkg-deb --contents "$deb" >"$work/contents"
 for f in ./usr/share/man/man1/noctiva.1.gz ./usr/share/man/man1/noctiva-moon.1.gz \
-  ./usr/share/doc/noctiva/copyright ./usr/share/doc/noctiva/changelog.gz; do
+  ./usr/share/doc/noctiva/copyright ./usr/share/doc/noctiva/changelog.gz \
+  ./usr/share/bash-completion/completions/noctiva-moon ./usr/share/zsh/vendor-completions/_noctiva-moon; do
   grep -F " $f" "$work/contents" >/dev/null || fail "the package has no $f"
 done
 dpkg-deb --extract "$deb" "$work/root"

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 #include "notes/BalloonController.h"
 #include "notes/NoteStore.h"
@@ -30,6 +31,13 @@ struct FakeView : BalloonView {
         ++closes;
     }
     bool IsVisible() const override { return visible; }
+    // Whom the window's events reach: the controller listens from its start.
+    BalloonEvents& Report() const {
+        if (!events()) {
+            throw std::logic_error("nobody listens to the balloon");
+        }
+        return *events();
+    }
 
     bool exists = false;
     bool visible = false;
@@ -68,9 +76,9 @@ struct World : BalloonHost {
         } else if (s.startsWith(u"hover:")) {
             controller->HoverCell(s.mid(6).toInt());
         } else if (s == u"click") {
-            view->onClick();
+            view->Report().BalloonClicked();
         } else if (s == u"escape") {
-            view->onEscape();
+            view->Report().BalloonEscape();
         } else if (s == u"select") {
             controller->SelectionChanged();
         } else if (s == u"category") {
@@ -78,7 +86,7 @@ struct World : BalloonHost {
         } else if (s == u"nobalon") {
             controller->NoBalon();
         } else if (s == u"dialog") {
-            view->onDialog();
+            view->Report().DialogShown();
         } else {
             QFAIL(qPrintable(QStringLiteral("unknown step ") + s));
         }

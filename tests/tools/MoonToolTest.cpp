@@ -198,6 +198,31 @@ TEST(MoonTool, HelpPrintsUsageAndStatus0) {
     }
 }
 
+// After a command, -h or --help tells that command alone: its own usage line
+// and none of another's.
+TEST(MoonTool, EachCommandHasItsOwnHelp) {
+    const std::vector<std::string> commands = {"report", "month", "search", "page", "rise", "ics"};
+    for (const std::string& command : commands) {
+        const Result r = RunTool({"--utc-offset", "180", command, "--help"});
+        EXPECT_EQ(r.status, 0) << command << r.err;
+        const std::string usage = "usage: noctiva-moon ";
+        ASSERT_EQ(r.out.rfind(usage, 0), 0u) << r.out;
+        const std::string first = r.out.substr(0, r.out.find('\n'));
+        EXPECT_NE(first.find(" " + command + " "), std::string::npos) << first;
+        for (const std::string& other : commands) {
+            if (other != command) {
+                EXPECT_EQ(r.out.find("MINUTES] " + other + " "), std::string::npos)
+                    << command << " tells of " << other;
+            }
+        }
+    }
+    // Without a command, every command's usage.
+    const Result all = RunTool({"--help"});
+    for (const std::string& command : commands) {
+        EXPECT_NE(all.out.find("MINUTES] " + command + " "), std::string::npos) << command;
+    }
+}
+
 TEST(MoonTool, BadArgumentsAreEchoedEscaped) {
     struct Case {
         std::vector<std::string> args;

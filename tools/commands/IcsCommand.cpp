@@ -1,0 +1,98 @@
+// ics: an iCalendar file of the Moon's events and the window's notes.
+
+#include "CommonOptions.h"
+#include "Output.h"
+#include "shell/calendar/IcsCalendar.h"
+
+namespace noctiva::tools {
+
+namespace {
+
+struct IcsRequest {
+    calendar::CalendarRequest calendar;
+    bool rises = false;       // --what names rises
+    bool kindsGiven = false;  // --what was given
+    std::string outputFile;   // --output, "" for standard output
+};
+
+void PrintCalendar(IcsRequest r, const core::LunarDayRule& rule, const RunContext& c) {
+    std::vector<calendar::CalendarNote> notes;
+    if (r.calendar.kinds.notes) {
+        if (c.window.notes) {
+            notes = c.window.notes();
+        } else if (r.kindsGiven) {
+            throw std::runtime_error(
+                "this noctiva-moon cannot read the notes (built without the "
+                "settings store)");
+        } else {
+            c.err << "noctiva-moon: warning: the notes are left out: this noctiva-moon cannot "
+                     "read them\n";
+            r.calendar.kinds.notes = false;
+        }
+    }
+    const calendar::CalendarSky sky{r.rises, rule};
+    const std::string text = *calendar::WriteMoonCalendar(r.calendar, c.zone, notes, {}, sky);
+    if (r.outputFile.empty()) {
+        c.out << text;
+    } else {
+        WriteOutputFile(r.outputFile, text);
+    }
+}
+
+Runner Prepare(const CommandLine& line) {
+    if (line.json) {
+        throw BadInput("the command ics writes iCalendar, --json does not apply to it");
+    }
+    const PlaceAndRule given = ReadPlaceAndRule(line, "--lunar-day");
+    IcsRequest r;
+    std::tie(r.calendar.fromDate, r.calendar.toDate) = RequiredDateRange(line);
+    if (const auto what = line.values.find("--what"); what != line.values.end()) {
+        const auto kinds = calendar::ParseCalendarWhat(what->second);
+        if (!kinds) {
+            throw BadInput(
+                "option --what needs kinds from phases, days, signs, notes and rises "
+                "joined by commas, got '" +
+                what->second + "'");
+        }
+        r.calendar.kinds = kinds->kinds;
+        r.rises = kinds->rises;
+        r.kindsGiven = true;
+    }
+    if (const auto output = line.values.find("--output"); output != line.values.end()) {
+        if (output->second.empty()) {
+            throw BadInput("option --output needs a file name");
+        }
+        r.outputFile = output->second;
+    }
+    return [given, r](const RunContext& c) {
+        PrintCalendar(r, ResolveLunarDayRule(given, c.window, r.rises), c);
+    };
+}
+
+}  // namespace
+
+const Subcommand& IcsCommand() {
+    static const Subcommand command{
+        "ics",
+        "--from YYYY-MM-DD --to YYYY-MM-DD\n[--what phases,days,signs,notes,rises] "
+        "[--output FILE]\n[--lat DEG --lon DEG] [--lunar-day age|moonrise]",
+        "ics writes an iCalendar file on standard output, or with --output into FILE,\n"
+        "replaced only once the whole calendar is written: new and full moons, the\n"
+        "start of each lunar day, each entry of the Moon into a sign and the notes of\n"
+        "the window's settings file, from one local date to another (both included;\n"
+        "these four kinds unless --what names some); rises adds each moonrise and\n"
+        "moonset at the place.\n",
+        {{"--from", {}},
+         {"--to", {}},
+         {"--what", {"phases", "days", "signs", "notes", "rises"}},
+         {"--output", {}, true},
+         {"--lat", {}},
+         {"--lon", {}},
+         {"--lunar-day", {"age", "moonrise"}}},
+        false,
+        &Prepare,
+    };
+    return command;
+}
+
+}  // namespace noctiva::tools

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/DateText.h"
 #include "core/MoonSky.h"
 
 namespace noctiva::core {
@@ -280,6 +281,65 @@ std::optional<VoidOfCourse> VoidOfCourseAt(const PlanetSky& sky, VoidConvention 
         }
     }
     return std::nullopt;
+}
+
+std::vector<VoidOfCourse> VoidsOfDay(const PlanetSky& sky, VoidConvention convention, int year,
+                                     int month, int day, const TimeConverter& conv) {
+    const DateSerial fromUt = conv.LocalToUT(SerialFromCivil(year, month, day));
+    const DateSerial toUt = conv.LocalToUT(SerialFromCivil(year, month, day + 1));
+    return VoidsOfCourse(sky, convention, fromUt, toUt);
+}
+
+namespace {
+
+// Where the Moon goes: "в Овна" .. "во Льва" .. "в Рыб".
+std::string SignInText(int sign) {
+    static constexpr std::array<const char*, 12> kAccusative = {
+        "Овна", "Тельца",    "Близнецов", "Рака",     "Льва",    "Деву",
+        "Весы", "Скорпиона", "Стрельца",  "Козерога", "Водолея", "Рыб",
+    };
+    if (sign < 1 || sign > 12) {
+        return "";
+    }
+    return std::string(sign == 5 ? "во " : "в ") + kAccusative[static_cast<size_t>(sign - 1)];
+}
+
+// "12.03 22:40": a local instant rounded to the minute, with its date.
+std::string DayAndMinute(DateSerial local) {
+    const std::string text = FormatDateMinute(local + 30.0 / 86400);
+    return text.substr(0, 5) + " " + text.substr(11);
+}
+
+}  // namespace
+
+std::string VoidLine(const VoidOfCourse& v, const TimeConverter& conv) {
+    const DateSerial begin = conv.UTToLocal(v.beginUt);
+    const DateSerial end = conv.UTToLocal(v.endUt);
+    const std::string b = DayAndMinute(begin);
+    const std::string e = DayAndMinute(end);
+    if (b.substr(0, 5) == e.substr(0, 5)) {
+        return "Луна без курса: с " + b.substr(6) + " до " + e.substr(6);
+    }
+    return "Луна без курса: с " + b + " до " + e;
+}
+
+std::string LastAspectLine(const VoidOfCourse& v) {
+    return v.lastAspect ? "последний аспект: " + AspectText(*v.lastAspect)
+                        : "весь знак без аспектов";
+}
+
+std::string VoidTooltip(const std::vector<VoidOfCourse>& voids, VoidConvention convention,
+                        const TimeConverter& conv) {
+    if (voids.empty()) {
+        return "Луна без курса: нет";
+    }
+    std::string text = "Луна без курса: " + std::string(ConventionText(convention));
+    for (const VoidOfCourse& v : voids) {
+        text += "\n" + VoidLine(v, conv).substr(std::string("Луна без курса: ").size()) + ", " +
+                LastAspectLine(v) + ";\nдо входа Луны " + SignInText(v.nextSign) +
+                " по полной теории Луны";
+    }
+    return text;
 }
 
 }  // namespace noctiva::core

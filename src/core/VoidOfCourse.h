@@ -55,4 +55,26 @@ std::optional<VoidOfCourse> VoidOfCourseAt(const PlanetSky& sky, VoidConvention 
 // "трин Юпитеру", "соединение с Юпитером".
 std::string AspectText(const AspectEvent& event);
 
+// Every void that touches a local calendar day, from its 00:00 to the next
+// day's 00:00 in the zone's local time: a void across midnight belongs to
+// both days.
+std::vector<VoidOfCourse> VoidsOfDay(const PlanetSky& sky, VoidConvention convention, int year,
+                                     int month, int day, const TimeConverter& conv);
+
+// "Луна без курса: с 03:12 до 05:31", local times rounded to the minute; a
+// void that begins and ends on different local dates gives both with their
+// dates, "Луна без курса: с 12.03 22:40 до 13.03 05:31".
+std::string VoidLine(const VoidOfCourse& v, const TimeConverter& conv);
+// "последний аспект: трин Юпитеру"; "весь знак без аспектов" when the void
+// began at the ingress.
+std::string LastAspectLine(const VoidOfCourse& v);
+// What a tooltip says of the voids of a day, lines joined by "\n": the
+// convention ("Луна без курса: современная (Солнце – Плутон)"), then per
+// void its line, its last aspect, and where it ends ("до входа Луны во Льва
+// по полной теории Луны"); "Луна без курса: нет" for a day without one. The
+// sign changes the calendar shows come from its own series and may lie some
+// minutes from those of the fuller theory; the void ends at the latter.
+std::string VoidTooltip(const std::vector<VoidOfCourse>& voids, VoidConvention convention,
+                        const TimeConverter& conv);
+
 }  // namespace noctiva::core

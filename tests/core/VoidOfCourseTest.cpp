@@ -8,6 +8,7 @@
 #include "TestUtil.h"
 #include "core/MoonSky.h"
 #include "core/VoidOfCourse.h"
+#include "core/Zodiac.h"
 
 namespace noctiva::core {
 namespace {
@@ -219,6 +220,72 @@ TEST(VoidOfCourse, Texts) {
     EXPECT_EQ(ConventionFromKey("Modern"), std::nullopt);
     EXPECT_EQ(PlanetsOf(VoidConvention::Classical).size(), 6u);
     EXPECT_EQ(PlanetKey(Planet::Pluto), "pluto");
+}
+
+TEST(VoidOfCourse, AVoidAcrossMidnightShowsOnBothDaysWithItsDates) {
+    FakeSky sky;
+    // Aspects 3° before the end of eight signs: voids of about five hours.
+    sky.longitudes.fill(27);
+    // Moscow time, three hours east of Greenwich.
+    const FixedZone zone = FixedZone::EastOfGreenwich(180);
+    const TimeConverter conv(zone);
+    const auto voids = VoidsOfCourse(sky, VoidConvention::Modern, At(2024, 3, 1), At(2024, 5, 1));
+    const VoidOfCourse* across = nullptr;
+    const VoidOfCourse* within = nullptr;
+    for (const VoidOfCourse& v : voids) {
+        const CivilTime b = CivilFromSerial(conv.UTToLocal(v.beginUt));
+        const CivilTime e = CivilFromSerial(conv.UTToLocal(v.endUt));
+        const bool sameDay = b.day == e.day && b.month == e.month;
+        if (!sameDay && e.hour > 0 && !across && v.lastAspect) {
+            across = &v;
+        }
+        if (sameDay && !within && v.lastAspect) {
+            within = &v;
+        }
+    }
+    ASSERT_TRUE(across && within);
+    const CivilTime b = CivilFromSerial(conv.UTToLocal(across->beginUt));
+    const CivilTime e = CivilFromSerial(conv.UTToLocal(across->endUt));
+    for (const CivilTime& day : {b, e}) {
+        const auto ofDay =
+            VoidsOfDay(sky, VoidConvention::Modern, day.year, day.month, day.day, conv);
+        EXPECT_TRUE(
+            std::any_of(ofDay.begin(), ofDay.end(),
+                        [&](const VoidOfCourse& v) { return v.beginUt == across->beginUt; }))
+            << "the void shows on " << day.day << "." << day.month;
+    }
+    const std::string line = VoidLine(*across, conv);
+    EXPECT_NE(line.find(ZeroPad(b.day, 2) + "." + ZeroPad(b.month, 2) + " "), std::string::npos)
+        << line;
+    EXPECT_NE(line.find(" до " + ZeroPad(e.day, 2) + "." + ZeroPad(e.month, 2) + " "),
+              std::string::npos)
+        << line;
+    // One day: the times alone.
+    const std::string short_ = VoidLine(*within, conv);
+    EXPECT_EQ(short_.size(), std::string("Луна без курса: с 03:12 до 05:31").size()) << short_;
+    EXPECT_EQ(short_.rfind("Луна без курса: с ", 0), 0u) << short_;
+}
+
+TEST(VoidOfCourse, DayTexts) {
+    const FixedZone zone = FixedZone::EastOfGreenwich(180);
+    const TimeConverter conv(zone);
+    VoidOfCourse v;
+    v.beginUt = At(2024, 3, 12, 0, 12, 10);  // 03:12:10 local
+    v.endUt = At(2024, 3, 12, 2, 30, 40);    // 05:30:40 local: rounds to 05:31
+    v.sign = 4;
+    v.nextSign = 5;
+    v.lastAspect = AspectEvent{Planet::Jupiter, Aspect::Trine, v.beginUt};
+    EXPECT_EQ(VoidLine(v, conv), "Луна без курса: с 03:12 до 05:31");
+    EXPECT_EQ(LastAspectLine(v), "последний аспект: трин Юпитеру");
+    EXPECT_EQ(VoidTooltip({v}, VoidConvention::Classical, conv),
+              "Луна без курса: классическая (Солнце – Сатурн)\n"
+              "с 03:12 до 05:31, последний аспект: трин Юпитеру;\n"
+              "до входа Луны во Льва по полной теории Луны");
+    v.beginUt = At(2024, 3, 11, 20, 40);
+    v.lastAspect.reset();
+    EXPECT_EQ(VoidLine(v, conv), "Луна без курса: с 11.03 23:40 до 12.03 05:31");
+    EXPECT_EQ(LastAspectLine(v), "весь знак без аспектов");
+    EXPECT_EQ(VoidTooltip({}, VoidConvention::Modern, conv), "Луна без курса: нет");
 }
 
 }  // namespace

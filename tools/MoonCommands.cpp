@@ -20,10 +20,12 @@
 #include "core/Place.h"
 #include "core/Report.h"
 #include "core/Spans.h"
+#include "core/VoidOfCourse.h"
 #include "core/Zodiac.h"
 #include "core/ZoneCheck.h"
 #include "descriptions/Packages.h"
 #include "descriptions/PageText.h"
+#include "ephemeris/LibnovaSky.h"
 
 namespace noctiva::tools {
 
@@ -34,6 +36,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: noctiva-moon [--json] [--utc-offset MINUTES] report [--at YYYY-MM-DDTHH:MM[:SS]]\n"
     "                    [--lat DEG --lon DEG] [--lunar-day age|moonrise]\n"
+    "                    [--convention modern|classical]\n"
     "       noctiva-moon [--json] [--utc-offset MINUTES] month --year Y --month M\n"
     "                    [--lat DEG --lon DEG] [--lunar-day age|moonrise]\n"
     "       noctiva-moon [--json] [--utc-offset MINUTES] search --from YYYY-MM-DDTHH:MM[:SS]\n"
@@ -44,6 +47,8 @@ constexpr const char* kUsage =
     "                    [--lat DEG --lon DEG] [--lunar-day age|moonrise]\n"
     "       noctiva-moon [--json] [--utc-offset MINUTES] rise --from YYYY-MM-DD --to YYYY-MM-DD\n"
     "                    [--lat DEG --lon DEG]\n"
+    "       noctiva-moon [--json] [--utc-offset MINUTES] voc --from YYYY-MM-DD --to YYYY-MM-DD\n"
+    "                    [--convention modern|classical]\n"
     "       noctiva-moon [--utc-offset MINUTES] ics --from YYYY-MM-DD --to YYYY-MM-DD\n"
     "                    [--what phases,days,signs,notes,rises] [--output FILE]\n"
     "                    [--lat DEG --lon DEG] [--lunar-day age|moonrise]\n"
@@ -67,6 +72,12 @@ constexpr const char* kUsage =
     "the window's settings file, from one local date to another (both included;\n"
     "these four kinds unless --what names some); rises adds each moonrise and\n"
     "moonset at the place.\n"
+    "voc prints every void-of-course Moon that touches the local dates from one\n"
+    "to another (both included): from the Moon's last exact major aspect to a\n"
+    "planet in a sign until it enters the next sign, or the whole sign. The\n"
+    "planets are the Sun to Pluto (modern) or the Sun to Saturn (classical);\n"
+    "without --convention, the one chosen in the window, else modern. report\n"
+    "gives the void that holds its instant, under the same convention.\n"
     "Each option is given at most once. Numbers are digits with an optional + or -\n"
     "in front and nothing else, no spaces.\n"
     "-h or --help anywhere, also where a value belongs, prints this usage.\n"
@@ -86,7 +97,7 @@ struct Options {
 
 const std::map<std::string, std::vector<std::string>>& CommandOptions() {
     static const std::map<std::string, std::vector<std::string>> options = {
-        {"report", {"--at", "--lat", "--lon", "--lunar-day"}},
+        {"report", {"--at", "--lat", "--lon", "--lunar-day", "--convention"}},
         {"month", {"--year", "--month", "--lat", "--lon", "--lunar-day"}},
         {"search",
          {"--from", "--mode", "--lunar-day", "--sign", "--last-lunar-day", "--rule", "--lat",
@@ -94,6 +105,7 @@ const std::map<std::string, std::vector<std::string>>& CommandOptions() {
         {"page", {"--at", "--package", "--font-size", "--lat", "--lon", "--lunar-day"}},
         {"rise", {"--from", "--to", "--lat", "--lon"}},
         {"ics", {"--from", "--to", "--what", "--output", "--lat", "--lon", "--lunar-day"}},
+        {"voc", {"--from", "--to", "--convention"}},
     };
     return options;
 }
@@ -167,7 +179,7 @@ Options ParseArgs(const std::vector<std::string>& args) {
             }
             if (CommandOptions().count(a) == 0) {
                 throw BadInput("unknown command '" + a +
-                               "' (report, month, search, page, rise or ics)");
+                               "' (report, month, search, page, rise, ics or voc)");
             }
             o.command = a;
             continue;
@@ -195,7 +207,7 @@ Options ParseArgs(const std::vector<std::string>& args) {
         throw BadInput("the command ics writes iCalendar, --json does not apply to it");
     }
     if (o.command.empty()) {
-        throw BadInput("no command given (report, month, search, page, rise or ics)");
+        throw BadInput("no command given (report, month, search, page, rise, ics or voc)");
     }
     return o;
 }
@@ -341,8 +353,30 @@ core::MoonDay MoonDayOfLocal(const core::Place& place, core::DateSerial local,
     return core::MoonDayAt(place, c.year, c.month, c.day, conv);
 }
 
+// A void as JSON: its local begin and end, the sign it is void in and the
+// one the Moon enters (numbered as the report numbers signs), and its last
+// aspect, null for a whole sign.
+nlohmann::ordered_json VoidJson(const core::VoidOfCourse& v, const core::TimeConverter& conv) {
+    nlohmann::ordered_json j;
+    j["begin"] = core::FormatIsoDateTime(conv.UTToLocal(v.beginUt));
+    j["end"] = core::FormatIsoDateTime(conv.UTToLocal(v.endUt));
+    j["sign"] = v.sign;
+    j["next_sign"] = v.nextSign;
+    if (v.lastAspect) {
+        nlohmann::ordered_json a;
+        a["planet"] = core::PlanetKey(v.lastAspect->planet);
+        a["aspect"] = core::AspectKey(v.lastAspect->aspect);
+        a["at"] = core::FormatIsoDateTime(conv.UTToLocal(v.lastAspect->ut));
+        j["last_aspect"] = a;
+    } else {
+        j["last_aspect"] = nullptr;
+    }
+    return j;
+}
+
 void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
-                 const core::LunarDayRule& rule, bool json, std::ostream& out) {
+                 const core::LunarDayRule& rule, core::VoidConvention convention, bool json,
+                 std::ostream& out) {
     // Each boundary in the local time in force at its own instant.
     const core::TimeConverter conv(zone);
     const core::LunarDaySpan day = core::LunarDaySpanOf(r.ut, rule);
@@ -352,6 +386,11 @@ void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
     const core::DateSerial dayEnd = conv.UTToLocal(day.end);
     const core::DateSerial signStart = conv.UTToLocal(sign.start);
     const core::DateSerial signEnd = conv.UTToLocal(sign.end);
+    const ephemeris::LibnovaSky planets;
+    const auto voids = [&] {
+        const core::CivilTime c = core::CivilFromSerial(r.local);
+        return core::VoidsOfDay(planets, convention, c.year, c.month, c.day, conv);
+    }();
     if (json) {
         nlohmann::ordered_json j;
         j["at"] = core::FormatIsoDateTime(r.local);
@@ -380,6 +419,16 @@ void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
         j["lunar_day_rule"] = rule.kind == core::LunarDayRuleKind::Moonrise ? "moonrise" : "age";
         j["place"] = PlaceJson(rule.place);
         AddSkyJson(j, sky, conv);
+        j["void_of_course"] = nullptr;
+        for (const core::VoidOfCourse& v : voids) {
+            if (v.beginUt <= r.ut && r.ut < v.endUt) {
+                nlohmann::ordered_json o;
+                o["begin"] = core::FormatIsoDateTime(conv.UTToLocal(v.beginUt));
+                o["end"] = core::FormatIsoDateTime(conv.UTToLocal(v.endUt));
+                o["convention"] = core::ConventionKey(convention);
+                j["void_of_course"] = o;
+            }
+        }
         out << j.dump(2) << "\n";
         return;
     }
@@ -405,11 +454,41 @@ void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
         << "Положение Луны:        " << r.positionText << "\n"
         << core::MoonInSignText(r.sign) << ": с " << core::FormatDateTime(signStart) << " до "
         << core::FormatDateTime(signEnd) << "\n"
-        << "Луна " << (r.vn == 1 ? "восходящая" : "нисходящая") << ", " << r.qualityText << "\n"
-        << "Место:                 " << PlaceText(rule.place) << "\n"
+        << "Луна " << (r.vn == 1 ? "восходящая" : "нисходящая") << ", " << r.qualityText << "\n";
+    // The day's voids; each ends where the fuller theory has the Moon enter
+    // the next sign, which may lie minutes from the sign change above.
+    for (const core::VoidOfCourse& v : voids) {
+        out << core::VoidLine(v, conv) << ", " << core::LastAspectLine(v) << " (до входа Луны "
+            << core::SignInText(v.nextSign) << " по полной теории)\n";
+    }
+    out << "Место:                 " << PlaceText(rule.place) << "\n"
         << "Восход Луны:           " << sk.rise << "\n"
         << "Кульминация Луны:      " << sk.transit << "\n"
         << "Заход Луны:            " << sk.set << "\n";
+}
+
+// Every void that touches the local dates from one to another.
+void PrintVoids(core::DateSerial fromDate, core::DateSerial toDate, core::VoidConvention convention,
+                const core::ZoneSource& zone, bool json, std::ostream& out) {
+    const core::TimeConverter conv(zone);
+    const ephemeris::LibnovaSky planets;
+    const auto voids = core::VoidsOfCourse(planets, convention, conv.LocalToUT(fromDate),
+                                           conv.LocalToUT(toDate + 1));
+    if (json) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const core::VoidOfCourse& v : voids) {
+            list.push_back(VoidJson(v, conv));
+        }
+        out << list.dump(2) << "\n";
+        return;
+    }
+    out << "Луна без курса: " << core::ConventionText(convention) << "\n";
+    for (const core::VoidOfCourse& v : voids) {
+        out << "с " << core::FormatDateMinute(conv.UTToLocal(v.beginUt)) << " до "
+            << core::FormatDateMinute(conv.UTToLocal(v.endUt)) << ", " << core::SignName(v.sign)
+            << " → " << core::SignName(v.nextSign) << ", " << core::LastAspectLine(v) << "\n";
+    }
+    out << "Периодов без курса: " << voids.size() << "\n";
 }
 
 // The rises, transits and sets of each local date from one to another.
@@ -515,8 +594,10 @@ struct Request {
     std::optional<core::Place> place;    // --lat and --lon
     // --lunar-day (--rule of search); nothing for the window's rule.
     std::optional<core::LunarDayRuleKind> rule;
-    core::DateSerial fromDate = 0;  // rise
-    core::DateSerial toDate = 0;    // rise
+    core::DateSerial fromDate = 0;  // rise, voc
+    core::DateSerial toDate = 0;    // rise, voc
+    // --convention of voc and report; nothing for the window's.
+    std::optional<core::VoidConvention> convention;
 };
 
 // --lat and --lon, both or neither; the lunar-day rule, --lunar-day of the
@@ -561,6 +642,13 @@ void CheckPlaceAndRule(const Options& o, Request& r) {
 Request CheckInputs(const Options& o) {
     Request r;
     CheckPlaceAndRule(o, r);
+    if (const auto c = o.values.find("--convention"); c != o.values.end()) {
+        r.convention = core::ConventionFromKey(c->second);
+        if (!r.convention) {
+            throw BadInput("option --convention needs modern or classical, got '" + c->second +
+                           "'");
+        }
+    }
     if (o.command == "report" || o.command == "page") {
         const auto at = o.values.find("--at");
         if (at != o.values.end()) {
@@ -606,10 +694,10 @@ Request CheckInputs(const Options& o) {
             }
             r.outputFile = output->second;
         }
-    } else if (o.command == "rise") {
+    } else if (o.command == "rise" || o.command == "voc") {
         for (const char* option : {"--from", "--to"}) {
             if (o.values.count(option) == 0) {
-                throw BadInput(std::string("the command rise needs ") + option);
+                throw BadInput("the command " + o.command + " needs " + option);
             }
         }
         r.fromDate = ParseDate("--from", o.values.at("--from"));
@@ -761,6 +849,19 @@ core::LunarDayRuleKind ResolveRule(const Request& r, const RuleReader& readRule)
     return readRule ? readRule() : core::LunarDayRuleKind::Age;
 }
 
+// The convention of --convention, else the window's, else modern.
+core::VoidConvention ResolveConvention(const Request& r, const ConventionReader& readConvention) {
+    if (r.convention) {
+        return *r.convention;
+    }
+    if (readConvention) {
+        if (auto c = readConvention()) {
+            return *c;
+        }
+    }
+    return core::VoidConvention::Modern;
+}
+
 // The place of --lat and --lon, else the window's, else the zone's city.
 core::Place ResolvePlace(const Request& r, const PlaceReader& readPlace) {
     if (r.place) {
@@ -791,7 +892,11 @@ void Run(const Options& o, Request r, const core::ZoneSource& zone, const Window
         PrintPage(r, rule, o.json, zone, out, err);
     } else if (o.command == "report") {
         const core::DateSerial local = r.at ? *r.at : NowLocal(zone);
-        PrintReport(core::ComputeDayReport(local, zone, rule), zone, rule, o.json, out);
+        PrintReport(core::ComputeDayReport(local, zone, rule), zone, rule,
+                    ResolveConvention(r, window.convention), o.json, out);
+    } else if (o.command == "voc") {
+        PrintVoids(r.fromDate, r.toDate, ResolveConvention(r, window.convention), zone, o.json,
+                   out);
     } else if (o.command == "rise") {
         PrintRises(r.fromDate, r.toDate, rule.place, zone, o.json, out);
     } else if (o.command == "month") {

@@ -292,7 +292,14 @@ std::vector<VoidOfCourse> VoidsOfDay(const PlanetSky& sky, VoidConvention conven
 
 namespace {
 
-// Where the Moon goes: "в Овна" .. "во Льва" .. "в Рыб".
+// "12.03 22:40": a local instant rounded to the minute, with its date.
+std::string DayAndMinute(DateSerial local) {
+    const std::string text = FormatDateMinute(local + 30.0 / 86400);
+    return text.substr(0, 5) + " " + text.substr(11);
+}
+
+}  // namespace
+
 std::string SignInText(int sign) {
     static constexpr std::array<const char*, 12> kAccusative = {
         "Овна", "Тельца",    "Близнецов", "Рака",     "Льва",    "Деву",
@@ -303,14 +310,6 @@ std::string SignInText(int sign) {
     }
     return std::string(sign == 5 ? "во " : "в ") + kAccusative[static_cast<size_t>(sign - 1)];
 }
-
-// "12.03 22:40": a local instant rounded to the minute, with its date.
-std::string DayAndMinute(DateSerial local) {
-    const std::string text = FormatDateMinute(local + 30.0 / 86400);
-    return text.substr(0, 5) + " " + text.substr(11);
-}
-
-}  // namespace
 
 std::string VoidLine(const VoidOfCourse& v, const TimeConverter& conv) {
     const DateSerial begin = conv.UTToLocal(v.beginUt);

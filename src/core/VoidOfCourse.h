@@ -52,6 +52,9 @@ std::vector<VoidOfCourse> VoidsOfCourse(const PlanetSky& sky, VoidConvention con
 std::optional<VoidOfCourse> VoidOfCourseAt(const PlanetSky& sky, VoidConvention convention,
                                            DateSerial ut);
 
+// Where the Moon goes: "в Овна" .. "во Льва" .. "в Рыб"; "" outside 1 to 12.
+std::string SignInText(int sign);
+
 // "трин Юпитеру", "соединение с Юпитером".
 std::string AspectText(const AspectEvent& event);
 

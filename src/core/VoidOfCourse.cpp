@@ -211,7 +211,7 @@ std::vector<VoidOfCourse> VoidsOfCourse(const PlanetSky& sky, VoidConvention con
     planets.reserve(chosen.size());
     for (Planet p : chosen) {
         const double step = sky.StepDays(p);
-        planets.emplace_back(first - 4 * step, last + 4 * step, step, 8, [&](JulianDay ut) {
+        planets.emplace_back(first, last, step, 8, [&](JulianDay ut) {
             return sky.Longitude(p, ut + DeltaTSeconds(ut) / 86400.0);
         });
     }

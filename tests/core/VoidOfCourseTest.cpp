@@ -7,6 +7,7 @@
 
 #include "TestUtil.h"
 #include "core/MoonSky.h"
+#include "core/Report.h"
 #include "core/VoidOfCourse.h"
 #include "core/Zodiac.h"
 
@@ -286,6 +287,29 @@ TEST(VoidOfCourse, DayTexts) {
     EXPECT_EQ(VoidLine(v, conv), "Луна без курса: с 11.03 23:40 до 12.03 05:31");
     EXPECT_EQ(LastAspectLine(v), "весь знак без аспектов");
     EXPECT_EQ(VoidTooltip({}, VoidConvention::Modern, conv), "Луна без курса: нет");
+}
+
+TEST(VoidOfCourse, TheDayReportGivesTheVoidsOfItsDate) {
+    FakeSky sky;
+    sky.longitudes.fill(27);
+    const FixedZone zone = FixedZone::EastOfGreenwich(180);
+    const TimeConverter conv(zone);
+    const auto voids =
+        VoidsOfCourse(sky, VoidConvention::Classical, At(2024, 3, 5), At(2024, 3, 9));
+    ASSERT_GE(voids.size(), 2u);
+    const VoidOfCourse& v = voids[1];
+    const DateSerial inside = conv.UTToLocal((v.beginUt + v.endUt) / 2);
+    const DayReport r = ComputeDayReport(inside, zone, {}, {&sky, VoidConvention::Classical});
+    ASSERT_TRUE(r.voidNow);
+    EXPECT_DOUBLE_EQ(r.voidNow->beginUt, v.beginUt);
+    EXPECT_NE(r.voidText.find(VoidLine(v, conv) + "\n" + LastAspectLine(v)), std::string::npos)
+        << r.voidText;
+    EXPECT_EQ(r.voidTooltip.rfind("Луна без курса: классическая (Солнце – Сатурн)\n", 0), 0u);
+    // Not asked for: nothing.
+    const DayReport none = ComputeDayReport(inside, zone);
+    EXPECT_TRUE(none.voids.empty());
+    EXPECT_EQ(none.voidText, "");
+    EXPECT_FALSE(none.voidNow);
 }
 
 }  // namespace

@@ -377,6 +377,7 @@ nlohmann::ordered_json VoidJson(const core::VoidOfCourse& v, const core::TimeCon
 void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
                  const core::LunarDayRule& rule, core::VoidConvention convention, bool json,
                  std::ostream& out) {
+    const auto& voids = r.voids;
     // Each boundary in the local time in force at its own instant.
     const core::TimeConverter conv(zone);
     const core::LunarDaySpan day = core::LunarDaySpanOf(r.ut, rule);
@@ -386,11 +387,6 @@ void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
     const core::DateSerial dayEnd = conv.UTToLocal(day.end);
     const core::DateSerial signStart = conv.UTToLocal(sign.start);
     const core::DateSerial signEnd = conv.UTToLocal(sign.end);
-    const ephemeris::LibnovaSky planets;
-    const auto voids = [&] {
-        const core::CivilTime c = core::CivilFromSerial(r.local);
-        return core::VoidsOfDay(planets, convention, c.year, c.month, c.day, conv);
-    }();
     if (json) {
         nlohmann::ordered_json j;
         j["at"] = core::FormatIsoDateTime(r.local);
@@ -420,14 +416,12 @@ void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
         j["place"] = PlaceJson(rule.place);
         AddSkyJson(j, sky, conv);
         j["void_of_course"] = nullptr;
-        for (const core::VoidOfCourse& v : voids) {
-            if (v.beginUt <= r.ut && r.ut < v.endUt) {
-                nlohmann::ordered_json o;
-                o["begin"] = core::FormatIsoDateTime(conv.UTToLocal(v.beginUt));
-                o["end"] = core::FormatIsoDateTime(conv.UTToLocal(v.endUt));
-                o["convention"] = core::ConventionKey(convention);
-                j["void_of_course"] = o;
-            }
+        if (r.voidNow) {
+            nlohmann::ordered_json o;
+            o["begin"] = core::FormatIsoDateTime(conv.UTToLocal(r.voidNow->beginUt));
+            o["end"] = core::FormatIsoDateTime(conv.UTToLocal(r.voidNow->endUt));
+            o["convention"] = core::ConventionKey(convention);
+            j["void_of_course"] = o;
         }
         out << j.dump(2) << "\n";
         return;
@@ -892,8 +886,10 @@ void Run(const Options& o, Request r, const core::ZoneSource& zone, const Window
         PrintPage(r, rule, o.json, zone, out, err);
     } else if (o.command == "report") {
         const core::DateSerial local = r.at ? *r.at : NowLocal(zone);
-        PrintReport(core::ComputeDayReport(local, zone, rule), zone, rule,
-                    ResolveConvention(r, window.convention), o.json, out);
+        const ephemeris::LibnovaSky planets;
+        const core::VoidChoice voids{&planets, ResolveConvention(r, window.convention)};
+        PrintReport(core::ComputeDayReport(local, zone, rule, voids), zone, rule, voids.convention,
+                    o.json, out);
     } else if (o.command == "voc") {
         PrintVoids(r.fromDate, r.toDate, ResolveConvention(r, window.convention), zone, o.json,
                    out);

@@ -146,6 +146,17 @@ std::optional<VoidConvention> ConventionFromKey(std::string_view key) {
     return std::nullopt;
 }
 
+std::optional<VoidConvention> VoidConventionOfSetting(std::string_view text) {
+    if (text == "off") {
+        return std::nullopt;
+    }
+    return ConventionFromKey(text).value_or(VoidConvention::Modern);
+}
+
+std::string_view VoidSettingOf(std::optional<VoidConvention> convention) {
+    return convention ? ConventionKey(*convention) : "off";
+}
+
 std::string_view ConventionText(VoidConvention convention) {
     return convention == VoidConvention::Classical ? "классическая (Солнце – Сатурн)"
                                                    : "современная (Солнце – Плутон)";

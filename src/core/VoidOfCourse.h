@@ -27,6 +27,13 @@ std::optional<VoidConvention> ConventionFromKey(std::string_view key);
 // "современная (Солнце – Плутон)", "классическая (Солнце – Сатурн)".
 std::string_view ConventionText(VoidConvention convention);
 
+// The settings' "VoidOfCourse": "modern" or "classical" shows the void under
+// that convention, "off" shows none (nothing here); without a setting, or
+// with another value, modern.
+std::optional<VoidConvention> VoidConventionOfSetting(std::string_view text);
+// The setting's value of a choice: "modern", "classical", or "off" for none.
+std::string_view VoidSettingOf(std::optional<VoidConvention> convention);
+
 enum class Aspect { Conjunction, Sextile, Square, Trine, Opposition };
 // "conjunction", "sextile", "square", "trine", "opposition".
 std::string_view AspectKey(Aspect aspect);

@@ -221,6 +221,15 @@ TEST(VoidOfCourse, Texts) {
     EXPECT_EQ(ConventionFromKey("Modern"), std::nullopt);
     EXPECT_EQ(PlanetsOf(VoidConvention::Classical).size(), 6u);
     EXPECT_EQ(PlanetKey(Planet::Pluto), "pluto");
+    // The setting: off shows none, an unknown or missing value the default.
+    EXPECT_EQ(VoidConventionOfSetting("off"), std::nullopt);
+    EXPECT_EQ(VoidConventionOfSetting("classical"), VoidConvention::Classical);
+    EXPECT_EQ(VoidConventionOfSetting(""), VoidConvention::Modern);
+    EXPECT_EQ(VoidConventionOfSetting("Classical"), VoidConvention::Modern);
+    for (auto c : {std::optional<VoidConvention>{}, std::optional(VoidConvention::Modern),
+                   std::optional(VoidConvention::Classical)}) {
+        EXPECT_EQ(VoidConventionOfSetting(VoidSettingOf(c)), c);
+    }
 }
 
 TEST(VoidOfCourse, AVoidAcrossMidnightShowsOnBothDaysWithItsDates) {

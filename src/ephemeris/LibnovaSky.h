@@ -5,7 +5,8 @@
 // with annual aberration and nutation.
 //
 // The Pluto theory is made for 1885 to 2099; beyond it, the positions are
-// extrapolated (within a few arc seconds of the reference in 2100).
+// extrapolated (within 21 arc seconds of an independent ephemeris in 2100,
+// as within the years of the theory).
 
 #include "core/Planets.h"
 

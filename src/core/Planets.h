@@ -44,7 +44,7 @@ class PlanetSky {
     virtual double Longitude(Planet planet, JulianDay jdTT) const = 0;
     // The days between two longitudes of a planet that a search over time
     // computes; it interpolates between them (through eight). The default
-    // keeps the real planets within an arc second: two days for Mercury,
+    // keeps the real planets within three arc seconds: two days for Mercury,
     // eight for the Sun, Venus and Mars, 16 for Jupiter and Saturn, 32 for
     // the rest.
     virtual double StepDays(Planet planet) const;

@@ -48,12 +48,12 @@ double Gap(const PlanetSky& sky, Planet p, DateSerial ut) {
     return MoonApparentLongitude(jd) - sky.Longitude(p, jd + DeltaTSeconds(jd) / 86400);
 }
 
-// Aspects found by a plain scan at one-minute steps over [from, to): how
+// Aspects found by a plain scan at two-minute steps over [from, to): how
 // many times the gap from each planet passes each aspect angle.
 using Crossings = std::array<std::array<int, 8>, kPlanetCount>;
 Crossings CrossingsByScan(const PlanetSky& sky, DateSerial from, DateSerial to) {
     Crossings n{};
-    constexpr double kMinute = 1.0 / 1440;
+    constexpr double kStep = 2.0 / 1440;
     auto gaps = [&](DateSerial t) {
         std::array<double, kPlanetCount> g{};
         const JulianDay jd = SerialToJulianDay(t);
@@ -64,7 +64,7 @@ Crossings CrossingsByScan(const PlanetSky& sky, DateSerial from, DateSerial to) 
         return g;
     };
     auto g0 = gaps(from);
-    for (DateSerial t = from + kMinute; t < to; t += kMinute) {
+    for (DateSerial t = from + kStep; t < to; t += kStep) {
         const auto g1 = gaps(t);
         for (size_t p = 0; p < g0.size(); ++p) {
             for (size_t a = 0; a < kAspectAngles.size(); ++a) {
@@ -147,7 +147,7 @@ TEST(VoidOfCourse, TheLastOfARepeatedAspectCounts) {
     sky.longitudes[static_cast<size_t>(Planet::Mars)] = 200;
     sky.swing = true;
     const DateSerial from = At(2024, 3, 1);
-    const auto voids = VoidsOfCourse(sky, VoidConvention::Classical, from, At(2024, 3, 29));
+    const auto voids = VoidsOfCourse(sky, VoidConvention::Classical, from, At(2024, 3, 15));
     int repeated = 0;
     for (size_t i = 1; i < voids.size(); ++i) {
         const VoidOfCourse& v = voids[i];

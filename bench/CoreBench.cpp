@@ -12,6 +12,8 @@
 #include "core/Eclipses.h"
 #include "core/MoonSky.h"
 #include "core/Report.h"
+#include "core/VoidOfCourse.h"
+#include "ephemeris/LibnovaSky.h"
 
 namespace core = noctiva::core;
 
@@ -110,3 +112,42 @@ void ApsidesOfACentury(benchmark::State& state) {
     }
 }
 BENCHMARK(ApsidesOfACentury)->Unit(benchmark::kMillisecond);
+// The void-of-course Moon of a whole year (2025) under the modern convention,
+// the planets from libnova.
+void VoidsOfAYear(benchmark::State& state) {
+    const noctiva::ephemeris::LibnovaSky sky;
+    const core::DateSerial from = core::SerialFromCivil(2025, 1, 1);
+    const core::DateSerial to = core::SerialFromCivil(2026, 1, 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(core::VoidsOfCourse(sky, core::VoidConvention::Modern, from, to));
+    }
+}
+BENCHMARK(VoidsOfAYear)->Unit(benchmark::kMillisecond);
+
+// The same with planets that cost nothing: the Moon and the search alone.
+class StillSky final : public core::PlanetSky {
+  public:
+    double Longitude(core::Planet planet, core::JulianDay) const override {
+        return 40.0 * static_cast<double>(planet);
+    }
+};
+
+void VoidsOfAYearWithoutPlanets(benchmark::State& state) {
+    const StillSky sky;
+    const core::DateSerial from = core::SerialFromCivil(2025, 1, 1);
+    const core::DateSerial to = core::SerialFromCivil(2026, 1, 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(core::VoidsOfCourse(sky, core::VoidConvention::Modern, from, to));
+    }
+}
+BENCHMARK(VoidsOfAYearWithoutPlanets)->Unit(benchmark::kMillisecond);
+
+// The voids around one instant, as a day report asks for them.
+void VoidAtAnInstant(benchmark::State& state) {
+    const noctiva::ephemeris::LibnovaSky sky;
+    const core::DateSerial at = core::SerialFromCivil(2025, 6, 15, 12);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(core::VoidOfCourseAt(sky, core::VoidConvention::Modern, at));
+    }
+}
+BENCHMARK(VoidAtAnInstant)->Unit(benchmark::kMillisecond);

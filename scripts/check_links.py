@@ -16,6 +16,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 # for the pictures, of "pictures.h") means a use of that target.
 TARGETS = {
     "src/core": "noctiva_core",
+    "src/ephemeris": "noctiva_ephemeris",
     "src/platform": "noctiva_platform",
     "src/platform/codepage": "noctiva_codepage",
     "src/theme": "noctiva_theme",

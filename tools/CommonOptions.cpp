@@ -156,6 +156,32 @@ core::LunarDayRule ResolveLunarDayRule(const PlaceAndRule& given, const WindowRe
     return rule;
 }
 
+std::optional<core::VoidConvention> ReadConvention(const CommandLine& line) {
+    const auto given = line.values.find("--convention");
+    if (given == line.values.end()) {
+        return std::nullopt;
+    }
+    const auto convention = core::ConventionFromKey(given->second);
+    if (!convention) {
+        throw BadInput("option --convention needs modern or classical, got '" + given->second +
+                       "'");
+    }
+    return convention;
+}
+
+core::VoidConvention ResolveConvention(const std::optional<core::VoidConvention>& given,
+                                       const ConventionReader& readConvention) {
+    if (given) {
+        return *given;
+    }
+    if (readConvention) {
+        if (auto c = readConvention()) {
+            return *c;
+        }
+    }
+    return core::VoidConvention::Modern;
+}
+
 core::DateSerial NowLocal(const core::ZoneSource& zone) {
     return core::UTToLocal(core::NowUniversal(), zone);
 }

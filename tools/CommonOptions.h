@@ -11,6 +11,7 @@
 #include "core/MoonSky.h"
 #include "core/Place.h"
 #include "core/Spans.h"
+#include "core/VoidOfCourse.h"
 
 namespace noctiva::tools {
 
@@ -47,6 +48,11 @@ core::Place ResolvePlace(const PlaceAndRule& given, const PlaceReader& readPlace
 // placeNeeded or when the lunar day runs from moonrise.
 core::LunarDayRule ResolveLunarDayRule(const PlaceAndRule& given, const WindowReaders& window,
                                        bool placeNeeded);
+
+// --convention (modern or classical) as given, else the window's, else modern.
+std::optional<core::VoidConvention> ReadConvention(const CommandLine& line);
+core::VoidConvention ResolveConvention(const std::optional<core::VoidConvention>& given,
+                                       const ConventionReader& readConvention);
 
 core::DateSerial NowLocal(const core::ZoneSource& zone);
 

@@ -9,6 +9,7 @@
 
 #include "core/Place.h"
 #include "core/Spans.h"
+#include "core/VoidOfCourse.h"
 #include "shell/calendar/IcsCalendar.h"
 
 namespace noctiva::tools {
@@ -23,10 +24,15 @@ namespace noctiva::tools {
 using NoteReader = std::function<std::vector<calendar::CalendarNote>()>;
 using PlaceReader = std::function<std::optional<core::Place>()>;
 using RuleReader = std::function<core::LunarDayRuleKind()>;
+// convention: the void-of-course convention chosen in the window, nothing
+// when none is chosen or the void is not shown (modern then);
+// --convention goes before it.
+using ConventionReader = std::function<std::optional<core::VoidConvention>()>;
 struct WindowReaders {
     NoteReader notes = {};
     PlaceReader place = {};
     RuleReader rule = {};
+    ConventionReader convention = {};
 };
 
 // Runs the tool with the arguments after the program name. Returns the exit

@@ -74,6 +74,7 @@ const Subcommand& PageCommand();
 const Subcommand& RiseCommand();
 const Subcommand& EclipsesCommand();
 const Subcommand& ApsidesCommand();
+const Subcommand& VocCommand();
 const Subcommand& IcsCommand();
 
 }  // namespace noctiva::tools

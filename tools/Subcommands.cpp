@@ -5,8 +5,8 @@ namespace noctiva::tools {
 // A new subcommand is a file under commands/ and a line here.
 const std::vector<const Subcommand*>& Subcommands() {
     static const std::vector<const Subcommand*> all = {
-        &ReportCommand(), &MonthCommand(),    &SearchCommand(),  &PageCommand(),
-        &RiseCommand(),   &EclipsesCommand(), &ApsidesCommand(), &IcsCommand(),
+        &ReportCommand(),   &MonthCommand(),   &SearchCommand(), &PageCommand(), &RiseCommand(),
+        &EclipsesCommand(), &ApsidesCommand(), &VocCommand(),    &IcsCommand(),
     };
     return all;
 }

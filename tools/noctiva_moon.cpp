@@ -35,6 +35,10 @@ noctiva::core::LunarDayRuleKind ReadRule() {
     return noctiva::platform::ReadSavedRule(noctiva::platform::SettingsStore());
 }
 
+std::optional<noctiva::core::VoidConvention> ReadConvention() {
+    return noctiva::platform::ReadSavedVoidConvention(noctiva::platform::SettingsStore());
+}
+
 }  // namespace
 #endif
 
@@ -46,7 +50,7 @@ int main(int argc, char** argv) {
     std::ostream out(&stdoutBuffer);
     std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef NOCTIVA_MOON_NOTES
-    const noctiva::tools::WindowReaders window{ReadNotes, ReadPlace, ReadRule};
+    const noctiva::tools::WindowReaders window{ReadNotes, ReadPlace, ReadRule, ReadConvention};
 #else
     const noctiva::tools::WindowReaders window;
 #endif

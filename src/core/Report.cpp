@@ -21,7 +21,8 @@ std::array<std::string, 5> DescriptionPages(int lunarDay, int sign, PhaseClassCo
             "vn_" + ZeroPad(vn, 2) + ".htm"};
 }
 
-DayReport ComputeDayReport(DateSerial local, const ZoneSource& zone, const LunarDayRule& rule) {
+DayReport ComputeDayReport(DateSerial local, const ZoneSource& zone, const LunarDayRule& rule,
+                           const VoidChoice& voids) {
     // The operations of Lunation.h given the lunation of the instant (and of
     // the instant a day earlier, for the events of the calendar day), each
     // searched once instead of once per value.
@@ -59,6 +60,18 @@ DayReport ComputeDayReport(DateSerial local, const ZoneSource& zone, const Lunar
     r.trayTip = std::to_string(r.lunarDay) + " л/д\r\nВидимость " +
                 std::to_string(VisiblePercent(r.illumination)) + "%\r\n" + r.positionText + "\r\n" +
                 r.qualityText + "\r\n" + r.riseText;
+    if (voids.planets != nullptr) {
+        const CivilTime c = CivilFromSerial(local);
+        r.voids = VoidsOfDay(*voids.planets, voids.convention, c.year, c.month, c.day, conv);
+        for (const VoidOfCourse& v : r.voids) {
+            r.voidText +=
+                (r.voidText.empty() ? "" : "\n") + VoidLine(v, conv) + "\n" + LastAspectLine(v);
+            if (v.beginUt <= r.ut && r.ut < v.endUt) {
+                r.voidNow = v;
+            }
+        }
+        r.voidTooltip = VoidTooltip(r.voids, voids.convention, conv);
+    }
     return r;
 }
 

@@ -13,6 +13,7 @@
 #include "core/Lunation.h"
 #include "core/Spans.h"
 #include "core/TimeBase.h"
+#include "core/VoidOfCourse.h"
 #include "core/Zodiac.h"
 
 namespace noctiva::core {
@@ -44,12 +45,29 @@ struct DayReport {
     std::string riseText;              // "Восходящая" or "Нисходящая"
     std::array<std::string, 5> pages;  // description pages: "md_05.htm", "z_12.htm", ...
     std::string trayTip;               // five lines joined by CR LF
+    // The void-of-course Moon, when the report was asked for it: every void
+    // that touches the instant's local date, in time order (a void across
+    // midnight on both days); per void its line and its last aspect, joined
+    // by "\n" ("Луна без курса: с 03:12 до 05:31\nпоследний аспект: трин
+    // Юпитеру"), "" for a day without one; the tooltip that names the
+    // convention (VoidTooltip); and the void that holds the instant.
+    std::vector<VoidOfCourse> voids;
+    std::string voidText;
+    std::string voidTooltip;
+    std::optional<VoidOfCourse> voidNow;
+};
+
+// Whether and how a report gives the void-of-course Moon: the planets'
+// longitudes and the convention; without planets, no void.
+struct VoidChoice {
+    const PlanetSky* planets = nullptr;
+    VoidConvention convention = VoidConvention::Modern;
 };
 
 // The whole day report of a local instant; its lunar day (with the
 // description page and the tray tip) counted by the rule.
 DayReport ComputeDayReport(DateSerial local, const ZoneSource& zone = TheSystemZone(),
-                           const LunarDayRule& rule = {});
+                           const LunarDayRule& rule = {}, const VoidChoice& voids = {});
 
 // The whole part of the visibility times 1.008, so that 99.206 % and more read 100.
 int VisiblePercent(float illumination);

@@ -28,4 +28,8 @@ core::LunarDayRuleKind ReadSavedRule(const SettingsStore& store) {
         .value_or(core::LunarDayRuleKind::Age);
 }
 
+std::optional<core::VoidConvention> ReadSavedVoidConvention(const SettingsStore& store) {
+    return core::VoidConventionOfSetting(Setting(store, "VoidOfCourse"));
+}
+
 }  // namespace noctiva::platform

@@ -1,13 +1,15 @@
 #pragma once
 // Where the user stands and how lunar days are counted, as the settings file
 // keeps them: "Place", "Latitude" and "Longitude" (decimal degrees) and
-// "LunarDayRule" in the main section. The window and noctiva-moon read them
-// through these two functions, so that both take the same choice.
+// "LunarDayRule" in the main section, and "VoidOfCourse". The window and
+// noctiva-moon read them through these functions, so that both take the
+// same choice.
 
 #include <optional>
 
 #include "core/Place.h"
 #include "core/Spans.h"
+#include "core/VoidOfCourse.h"
 
 namespace noctiva::platform {
 
@@ -18,5 +20,8 @@ class SettingsStore;
 std::optional<core::Place> ReadSavedPlace(const SettingsStore& store);
 // The saved rule; by age when none is stored or the value is unknown.
 core::LunarDayRuleKind ReadSavedRule(const SettingsStore& store);
+// The void-of-course convention chosen; nothing when the void is not shown
+// ("off"); modern when none is stored or the value is unknown.
+std::optional<core::VoidConvention> ReadSavedVoidConvention(const SettingsStore& store);
 
 }  // namespace noctiva::platform

@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/SavedSky.h"
+
 #include "RunAsNobody.h"
 
 #include <QCoreApplication>
@@ -13,9 +15,13 @@
 #include <unistd.h>
 
 #include <limits>
+#include <optional>
+#include <utility>
 
+namespace core = noctiva::core;
 using noctiva::platform::kMainSection;
 using noctiva::platform::kNotesSection;
+using noctiva::platform::ReadSavedVoidConvention;
 using noctiva::platform::SettingsStore;
 
 class SettingsStoreTest : public QObject {
@@ -120,6 +126,23 @@ class SettingsStoreTest : public QObject {
         // Stored as the [Noctiva] group's Descriptions subgroup.
         SettingsStore fresh(iniPath());
         QCOMPARE(fresh.GetSetting(kNotesSection, "09.12.2009", ""), QString("note"));
+    }
+
+    // The void-of-course choice as the window and the tool read it: "off"
+    // shows none; no value, or one not known, the default (modern).
+    void voidOfCourseChoice() {
+        SettingsStore store(iniPath());
+        QCOMPARE(ReadSavedVoidConvention(store), std::optional(core::VoidConvention::Modern));
+        const std::pair<const char*, std::optional<core::VoidConvention>> cases[] = {
+            {"classical", core::VoidConvention::Classical},
+            {" modern ", core::VoidConvention::Modern},
+            {"off", std::nullopt},
+            {"klassisch", core::VoidConvention::Modern},
+        };
+        for (const auto& [value, expected] : cases) {
+            QVERIFY(store.SaveSetting(kMainSection, "VoidOfCourse", value));
+            QCOMPARE(ReadSavedVoidConvention(SettingsStore(iniPath())), expected);
+        }
     }
 
     void missingKeyGivesDefault() {

@@ -8,7 +8,9 @@
 #include "core/DateText.h"
 #include "core/Eclipses.h"
 #include "core/Report.h"
+#include "core/VoidOfCourse.h"
 #include "core/Zodiac.h"
+#include "ephemeris/LibnovaSky.h"
 
 namespace noctiva::tools {
 
@@ -46,7 +48,8 @@ core::MoonDay MoonDayOfLocal(const core::Place& place, core::DateSerial local,
 }
 
 void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
-                 const core::LunarDayRule& rule, bool json, std::ostream& out) {
+                 const core::LunarDayRule& rule, core::VoidConvention convention, bool json,
+                 std::ostream& out) {
     // Each boundary in the local time in force at its own instant.
     const core::TimeConverter conv(zone);
     const core::LunarDaySpan day = core::LunarDaySpanOf(r.ut, rule);
@@ -89,6 +92,14 @@ void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
         j["apparent_diameter_deg"] = std::round(core::MoonApparentDiameter(km) * 10000) / 10000;
         // No supermoon rule is chosen: the window has none to read yet.
         j["supermoon"] = nlohmann::ordered_json();
+        j["void_of_course"] = nullptr;
+        if (r.voidNow) {
+            nlohmann::ordered_json o;
+            o["begin"] = core::FormatIsoDateTime(conv.UTToLocal(r.voidNow->beginUt));
+            o["end"] = core::FormatIsoDateTime(conv.UTToLocal(r.voidNow->endUt));
+            o["convention"] = core::ConventionKey(convention);
+            j["void_of_course"] = o;
+        }
         out << j.dump(2) << "\n";
         return;
     }
@@ -114,8 +125,14 @@ void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
         << "Положение Луны:        " << r.positionText << "\n"
         << core::MoonInSignText(r.sign) << ": с " << core::FormatDateTime(signStart) << " до "
         << core::FormatDateTime(signEnd) << "\n"
-        << "Луна " << (r.vn == 1 ? "восходящая" : "нисходящая") << ", " << r.qualityText << "\n"
-        << "Место:                 " << PlaceText(rule.place) << "\n"
+        << "Луна " << (r.vn == 1 ? "восходящая" : "нисходящая") << ", " << r.qualityText << "\n";
+    // The day's voids; each ends where the fuller theory has the Moon enter
+    // the next sign, which may lie minutes from the sign change above.
+    for (const core::VoidOfCourse& v : r.voids) {
+        out << core::VoidLine(v, conv) << ", " << core::LastAspectLine(v) << " (до входа Луны "
+            << core::SignInText(v.nextSign) << " по полной теории)\n";
+    }
+    out << "Место:                 " << PlaceText(rule.place) << "\n"
         << "Восход Луны:           " << sk.rise << "\n"
         << "Кульминация Луны:      " << sk.transit << "\n"
         << "Заход Луны:            " << sk.set << "\n"
@@ -131,14 +148,18 @@ void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
 
 Runner Prepare(const CommandLine& line) {
     const PlaceAndRule given = ReadPlaceAndRule(line, "--lunar-day");
+    const auto convention = ReadConvention(line);
     std::optional<core::DateSerial> at;
     if (line.Has("--at")) {
         at = ParseInstant("--at", line.values.at("--at"));
     }
-    return [given, at](const RunContext& c) {
+    return [given, convention, at](const RunContext& c) {
         const core::LunarDayRule rule = ResolveLunarDayRule(given, c.window, true);
         const core::DateSerial local = at ? *at : NowLocal(c.zone);
-        PrintReport(core::ComputeDayReport(local, c.zone, rule), c.zone, rule, c.line.json, c.out);
+        const ephemeris::LibnovaSky planets;
+        const core::VoidChoice voids{&planets, ResolveConvention(convention, c.window.convention)};
+        PrintReport(core::ComputeDayReport(local, c.zone, rule, voids), c.zone, rule,
+                    voids.convention, c.line.json, c.out);
     };
 }
 
@@ -147,11 +168,16 @@ Runner Prepare(const CommandLine& line) {
 const Subcommand& ReportCommand() {
     static const Subcommand command{
         "report",
-        "[--at YYYY-MM-DDTHH:MM[:SS]]\n[--lat DEG --lon DEG] [--lunar-day age|moonrise]",
+        "[--at YYYY-MM-DDTHH:MM[:SS]]\n[--lat DEG --lon DEG] [--lunar-day age|moonrise]\n"
+        "[--convention modern|classical]",
         "report prints the Moon at an instant (now without --at) as the window's day\n"
         "report shows it: the lunar day, age, phase, sign, and the Moon's rise,\n"
         "transit and set at the place.\n",
-        {{"--at", {}}, {"--lat", {}}, {"--lon", {}}, {"--lunar-day", {"age", "moonrise"}}},
+        {{"--at", {}},
+         {"--lat", {}},
+         {"--lon", {}},
+         {"--lunar-day", {"age", "moonrise"}},
+         {"--convention", {"modern", "classical"}}},
         true,
         &Prepare,
     };

@@ -3,18 +3,21 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QtDebug>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace noctiva::platform {
@@ -31,19 +34,78 @@ QString ErrnoText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// The address of a socket file; none when the path does not fit.
+std::optional<sockaddr_un> AddressOf(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (native.isEmpty() || native.size() >= static_cast<qsizetype>(sizeof(address.sun_path))) {
+        return std::nullopt;
+    }
+    std::memcpy(address.sun_path, native.constData(), native.size());
+    return address;
+}
+
+// One caller of the listening socket: its first bytes are read as they come,
+// without blocking the window, and it is dropped as soon as they are
+// "activate\n" (the caller is answered) or can no longer be.
+class Caller : public QObject {
+  public:
+    Caller(int fd, QObject* parent) : QObject(parent), fd_(fd), watch_(fd, QSocketNotifier::Read) {}
+    ~Caller() override {
+        watch_.setEnabled(false);
+        ::close(fd_);
+    }
+    Caller(const Caller&) = delete;
+    Caller& operator=(const Caller&) = delete;
+
+    // Reads what has come; true once the knock is complete. done() says
+    // whether the caller is finished with, either way.
+    bool Read() {
+        while (!done_ && received_.size() < kActivate.size()) {
+            char buffer[16];
+            const ssize_t n =
+                ::recv(fd_, buffer, kActivate.size() - received_.size(), MSG_DONTWAIT);
+            if (n > 0) {
+                received_.append(buffer, n);
+                // Anything but the knock is not ours: dropped unread.
+                done_ = !kActivate.startsWith(received_);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                // The caller hung up or failed before it had knocked; or
+                // nothing more for now (EAGAIN), which leaves it waiting.
+                done_ = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+                return false;
+            }
+        }
+        done_ = true;
+        return received_ == kActivate;
+    }
+    bool done() const { return done_; }
+    QSocketNotifier& watch() { return watch_; }
+
+  private:
+    int fd_;
+    QSocketNotifier watch_;
+    QByteArray received_;
+    bool done_ = false;
+};
+
 }  // namespace
 
 SingleInstance::SingleInstance(QString name, QString folder, QObject* parent)
     : QObject(parent),
       name_(name.isEmpty() ? DefaultName() : std::move(name)),
-      folder_(folder.isEmpty() ? DefaultFolder() : std::move(folder)),
-      server_(new QLocalServer(this)) {
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
-}
+      folder_(folder.isEmpty() ? DefaultFolder() : std::move(folder)) {}
 
 SingleInstance::~SingleInstance() {
-    server_->close();
+    if (listenFd_ >= 0) {
+        delete listenWatch_;
+        ::close(listenFd_);
+        // The socket file goes with the copy that listened on it.
+        ::unlink(QFile::encodeName(socketPath()).constData());
+    }
     if (lockFd_ >= 0) {
         ::close(lockFd_);  // releases the lock; the file stays (see tryAcquire)
     }
@@ -103,11 +165,11 @@ QString SingleInstance::socketPath() const {
 }
 
 bool SingleInstance::isListening() const {
-    return server_->isListening();
+    return listenFd_ >= 0;
 }
 
 bool SingleInstance::tryAcquire() {
-    if (server_->isListening() || lockFd_ >= 0) {
+    if (listenFd_ >= 0 || lockFd_ >= 0) {
         return true;
     }
     message_.clear();
@@ -179,44 +241,84 @@ bool SingleInstance::tryAcquire() {
                            .arg(QFile::decodeName(lockPath), ErrnoText(lockError));
         }
     }
-    // A socket file left by a crashed copy would make listen() fail.
-    QLocalServer::removeServer(socketPath());
-    if (!server_->listen(socketPath())) {
-        // Run anyway: a program that never starts is worse than two copies.
-        qWarning("noctiva: cannot listen on %s: %s", qUtf8Printable(socketPath()),
-                 qUtf8Printable(server_->errorString()));
-    }
+    listen();
     return true;
+}
+
+void SingleInstance::listen() {
+    const QString path = socketPath();
+    const QByteArray native = QFile::encodeName(path);
+    const std::optional<sockaddr_un> address = AddressOf(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    // A socket file left by a crashed copy would make bind() fail. The
+    // socket is the user's alone (its mode before it is bound is the mode of
+    // its file); the folder is the user's own anyway.
+    const bool listening =
+        address && fd >= 0 && (::unlink(native.constData()) == 0 || errno == ENOENT) &&
+        ::fchmod(fd, S_IRWXU) == 0 &&
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof(sockaddr_un)) == 0 &&
+        ::chmod(native.constData(), S_IRWXU) == 0 && ::listen(fd, 50) == 0;
+    if (!listening) {
+        // Run anyway: a program that never starts is worse than two copies.
+        const QString reason = address ? ErrnoText(errno) : QStringLiteral("path too long");
+        qWarning("noctiva: cannot listen on %s: %s", native.constData(), qUtf8Printable(reason));
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return;
+    }
+    listenFd_ = fd;
+    listenWatch_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(listenWatch_, &QSocketNotifier::activated, this, &SingleInstance::onNewConnection);
 }
 
 bool SingleInstance::knock() const {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(kWaitMs)) {
+    const std::optional<sockaddr_un> address = AddressOf(socketPath());
+    if (!address) {
         return false;
     }
-    socket.write(kActivate);
-    socket.waitForBytesWritten(kWaitMs);
-    socket.disconnectFromServer();
-    return true;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    // A copy whose queue of callers is full keeps connect() and send()
+    // waiting, at most this long.
+    const timeval wait{kWaitMs / 1000, (kWaitMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    int connected;
+    do {
+        connected =
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof(sockaddr_un));
+    } while (connected != 0 && errno == EINTR);
+    if (connected == 0) {
+        [[maybe_unused]] const ssize_t n =
+            ::send(fd, kActivate.constData(), kActivate.size(), MSG_NOSIGNAL);
+    }
+    ::close(fd);
+    return connected == 0;
 }
 
 void SingleInstance::onNewConnection() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto check = [this, socket] {
-            const QByteArray data = socket->peek(kActivate.size());
-            if (data == kActivate) {
-                socket->read(kActivate.size());
-                socket->disconnectFromServer();
+    for (;;) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) {
+                continue;
+            }
+            return;  // none waiting (EAGAIN), or out of descriptors for now
+        }
+        auto* caller = new Caller(fd, this);
+        auto check = [this, caller] {
+            const bool knocked = caller->Read();
+            if (caller->done()) {
+                caller->watch().setEnabled(false);
+                caller->deleteLater();
+            }
+            if (knocked) {
                 emit activateRequested();
-            } else if (data.size() == kActivate.size() || !kActivate.startsWith(data)) {
-                // Anything else is not ours: drop it unread.
-                socket->abort();
-                socket->deleteLater();
             }
         };
-        connect(socket, &QLocalSocket::readyRead, this, check);
+        connect(&caller->watch(), &QSocketNotifier::activated, caller, check);
         check();
     }
 }

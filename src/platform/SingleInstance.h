@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace noctiva::platform {
 
@@ -51,12 +51,15 @@ class SingleInstance : public QObject {
 
   private:
     bool knock() const;
+    void listen();
     void onNewConnection();
 
     QString name_;
     QString folder_;
     QString message_;
-    QLocalServer* server_ = nullptr;
+    // The listening Unix socket and its watch; -1 and null when not listening.
+    int listenFd_ = -1;
+    QSocketNotifier* listenWatch_ = nullptr;
     int lockFd_ = -1;
 };
 

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -18,6 +17,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -53,22 +53,36 @@ mode_t modeOf(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
-// What a crashed process leaves behind: a bound socket inode nobody listens on.
-bool makeDeadSocket(const QString& path) {
+sockaddr_un addressOf(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    if (native.size() >= static_cast<qsizetype>(sizeof(addr.sun_path))) {
-        return false;
-    }
-    std::memcpy(addr.sun_path, native.constData(), native.size());
+    std::memcpy(addr.sun_path, native.constData(),
+                std::min<size_t>(native.size(), sizeof(addr.sun_path) - 1));
+    return addr;
+}
+
+// What a crashed process leaves behind: a bound socket inode nobody listens on.
+bool makeDeadSocket(const QString& path) {
+    const sockaddr_un addr = addressOf(path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (fd < 0) {
         return false;
     }
-    const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
+    const bool ok = ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0;
     ::close(fd);
     return ok;
+}
+
+// A caller of the socket at path: its descriptor, or -1.
+int connectTo(const QString& path) {
+    const sockaddr_un addr = addressOf(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
@@ -273,6 +287,8 @@ class SingleInstanceTest : public QObject {
         QVERIFY(first.tryAcquire());
         QVERIFY(first.isListening());
         QVERIFY(first.tryAcquire());  // asking again changes nothing
+        // Only the user may knock.
+        QCOMPARE(modeOf(socketPath(name)) & 077, mode_t(0));
 
         SingleInstance second(name, folder_);
         QVERIFY(!second.tryAcquire());
@@ -303,21 +319,30 @@ class SingleInstanceTest : public QObject {
         QVERIFY(first.tryAcquire());
 
         const QByteArray messages[] = {"hello, world\n", "activat", "activateX\n",
-                                       QByteArray(4096, 'a')};
+                                       QByteArray(4096, 'a'), "\nactivate\n"};
         for (const QByteArray& message : messages) {
-            QLocalSocket socket;
-            socket.connectToServer(socketPath(name));
-            QVERIFY(socket.waitForConnected(3000));
-            socket.write(message);
-            QVERIFY(socket.waitForBytesWritten(3000));
-            socket.disconnectFromServer();
+            const int fd = connectTo(socketPath(name));
+            QVERIFY(fd >= 0);
+            QCOMPARE(::send(fd, message.constData(), message.size(), MSG_NOSIGNAL),
+                     ssize_t(message.size()));
+            ::close(fd);
         }
+        // A caller that says nothing, or half a knock, and stays keeps
+        // nobody else from being heard.
+        const int silent = connectTo(socketPath(name));
+        const int halfway = connectTo(socketPath(name));
+        QVERIFY(silent >= 0 && halfway >= 0);
+        QCOMPARE(::send(halfway, "activ", 5, MSG_NOSIGNAL), ssize_t(5));
         QTest::qWait(300);
         QCOMPARE(activated.count(), 0);
 
         SingleInstance second(name, folder_);
         QVERIFY(!second.tryAcquire());
         QVERIFY(activated.wait(3000));
+        QTest::qWait(100);
+        QCOMPARE(activated.count(), 1);
+        ::close(silent);
+        ::close(halfway);
     }
 
     void leftoverSocketFileDoesNotBlock_data() {

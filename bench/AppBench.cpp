@@ -108,7 +108,7 @@ void WindowFullSignSearch(benchmark::State& state) {
     search.modeList()->setCurrentIndex(1);
     search.signList()->setCurrentIndex(4);  // Leo
     for (auto _ : state) {
-        search.Label70Click();
+        search.StartOrStop();
         while (search.searching()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
@@ -132,7 +132,7 @@ void WindowMoonriseLunarDaySearch(benchmark::State& state) {
     search.firstDayList()->setCurrentIndex(15);
     int steps = 0;
     for (auto _ : state) {
-        search.Label70Click();
+        search.StartOrStop();
         int pos = search.progress()->stripPos();
         while (search.searching()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -137,8 +137,6 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
     Image13->move(Twips(4410, 105, 360, 360).topLeft());
     Image13->setObjectName(QStringLiteral("Image13"));
     Image14->setObjectName(QStringLiteral("Image14"));
-    QObject::connect(Image13, &CommandWidget::clicked, this, [this] { StepMonth(+1); });
-    QObject::connect(Image14, &CommandWidget::clicked, this, [this] { StepMonth(-1); });
     for (CommandWidget* arrow : {Image13, Image14}) {
         // The header below would hide the frame again.
         QObject::connect(arrow, &CommandWidget::hovered, this, &CalendarPage::arrowHovered);

@@ -80,6 +80,7 @@ class CalendarPage : public QObject {
     QWidget* searchPanel() const { return search_; }
     // The grid's keyboard: the arrows walk the days.
     GridKeys* gridKeys() const { return gridKeys_; }
+    // The month arrows, which stand for the window's month commands.
     CommandWidget* nextMonthArrow() const { return Image13; }
     CommandWidget* previousMonthArrow() const { return Image14; }
     // How many rebuilds ran.

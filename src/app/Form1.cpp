@@ -20,7 +20,7 @@
 #include "app/Selection.h"
 #include "app/SkyOptions.h"
 #include "app/TopBar.h"
-#include "app/WindowKeys.h"
+#include "app/WindowCommands.h"
 #include "app/WindowOptions.h"
 #include "app/WindowPages.h"
 #include "app/WindowPlacement.h"
@@ -56,38 +56,32 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     pal.setColor(QPalette::Window, scheme.base);
     setPalette(pal);
 
+    Wiring w;
+    // Before the areas, whose commands stand for its actions.
+    w.commands = new WindowCommands(this);
     dialogs_ = new Dialogs(this);
     selection_ = new Selection(this);
-    auto* topBar = new TopBar(this, *selection_, context.now);
+    w.topBar = new TopBar(this, *selection_, *w.commands, context.now);
     options_ = new WindowOptions(this);
-    menu_ = new OptionsMenu(this, *options_,
+    menu_ = new OptionsMenu(this, *w.commands, *options_,
                             [this](const QString& message) { dialogs_->Warn(message); });
 
     auto* reportPanel = new DayReportPanel(this);  // Frame4
     reportPanel->move(TwipsToPixels(60), TwipsToPixels(585));
-    Wiring w;
     w.report = new DayReportController(*selection_, *reportPanel, context.zone, this);
     options_->Watch(&OptionValues::ecliptic, w.report,
                     [report = w.report](bool on) { report->ShowEcliptic(on); });
 
-    pages_ = new WindowPages(this, scheme, descriptions::DefaultPagePath(), this);
+    pages_ = new WindowPages(
+        this, scheme, descriptions::DefaultPagePath(), this,
+        {w.commands->action(Command::DescriptionPage), w.commands->action(Command::CalendarPage)});
     notes_ = new NotesArea(this, context.store, *selection_, *options_, *dialogs_, scheme);
     w.calendar = new CalendarPage(
         pages_->page(WindowPages::kCalendar), *selection_, context.zone, context.now,
         [notes = notes_](core::DateSerial d) { return notes->store().ReadNote(d); }, scheme);
     w.navigation = new Navigation(*selection_, *w.calendar, context.now, this);
-    QObject::connect(topBar, &TopBar::previousDayRequested, w.navigation,
-                     [navigation = w.navigation] { navigation->StepDay(-1); });
-    QObject::connect(topBar, &TopBar::nextDayRequested, w.navigation,
-                     [navigation = w.navigation] { navigation->StepDay(+1); });
-    QObject::connect(topBar, &TopBar::nowRequested, w.navigation, &Navigation::Now);
-    QObject::connect(topBar, &TopBar::optionsRequested, this, [this](QPoint at) {
-        notes_->balloon().NoBalon();
-        menu_->popup(at);
-    });
-    QObject::connect(topBar, &TopBar::aboutRequested, this, &Form1::aboutRequested);
     // The window's own surface below would hide the frame again.
-    QObject::connect(topBar, &TopBar::commandHovered, this,
+    QObject::connect(w.topBar, &TopBar::commandHovered, this,
                      [this](QWidget* command) { hoverFrames_->ShowCur(command, 0); });
     QObject::connect(reportPanel, &DayReportPanel::eventClicked, w.navigation,
                      &Navigation::GotoDate);
@@ -116,10 +110,11 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
                      [this] { notes_->balloon().SelectionChanged(); });
     QObject::connect(selection_, &Selection::changed, w.report, &DayReportController::calculate);
 
-    new WindowKeys(this);  // after the parts: Enter goes to the search column
+    AttachCommands(w);
     // A larger system font enlarges the whole window; then it fits the screen.
     platform::ScaleWidgetTree(this, platform::LayoutScale(QApplication::font()));
     fit_ = new ScreenFit(this);  // after the parts: it may move them into a scroll area
+    notes_->AttachScreenFit(*fit_);
     // A balloon points at a place of the content: a scroll closes it, as
     // Escape does.
     QObject::connect(fit_, &ScreenFit::scrolled, this, [this] {

@@ -18,8 +18,10 @@ class SearchPanel;
 }
 
 namespace noctiva::shell {
+class CalendarExporter;
+class TrayArea;
 class WindowTray;
-}
+}  // namespace noctiva::shell
 
 namespace noctiva::theme {
 class SchemeChoice;
@@ -28,6 +30,7 @@ class SchemeChoice;
 namespace noctiva::app {
 
 class CalendarPage;
+class DayChangesTips;
 class DayReportController;
 class Dialogs;
 class HoverFrames;
@@ -39,6 +42,8 @@ class WindowOptions;
 class WindowPages;
 class SkyOptions;
 class ScreenFit;
+class TopBar;
+class WindowCommands;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -72,8 +77,6 @@ class Form1 : public QWidget {
   signals:
     // The splash window may close (half a second after the first activation).
     void splashCanClose();
-    // "О программе" was pressed.
-    void aboutRequested();
     // The window closed for good or "Выход" was chosen: the program ends.
     void ended();
     // The start is over: the window is shown or stays in the notification
@@ -93,20 +96,28 @@ class Form1 : public QWidget {
   private:
     // The areas that only the constructor's wiring needs.
     struct Wiring {
+        WindowCommands* commands = nullptr;
+        TopBar* topBar = nullptr;
         DayReportController* report = nullptr;
         Navigation* navigation = nullptr;
         CalendarPage* calendar = nullptr;
+        DayChangesTips* dayTips = nullptr;            // by AttachMoonCalendar
+        shell::CalendarExporter* exporter = nullptr;  // by AttachMoonCalendar
+        shell::TrayArea* trayIcon = nullptr;          // by AttachShell
     };
     void PlaceWindow(int topTwips, int leftTwips);
+    // The window's commands that move the selection, switch the pages and
+    // open the menu, the about page and the balloon's way out (Form1Commands.cpp).
+    void AttachCommands(const Wiring& w);
     // The note balloon and commands (Form1Notes.cpp).
     void AttachNotes(const Wiring& w);
     // The description tab, the about page and the font size (Form1Descriptions.cpp).
     void AttachDescriptions(const Wiring& w);
     void AttachSearch(const Wiring& w);
     // The export to a calendar and the cells' tooltips (Form1Moon.cpp).
-    void AttachMoonCalendar(const Wiring& w);
+    void AttachMoonCalendar(Wiring& w);
     // The tray icon and the colour schemes (Form1Shell.cpp).
-    void AttachShell(const Wiring& w);
+    void AttachShell(Wiring& w);
     // The desktop notifications and their submenu "Уведомления", after the
     // tray icon and the place (Form1Shell.cpp).
     void AttachNotifications(const Wiring& w);

@@ -2,11 +2,14 @@
 // reports, its category and the font size; the about page comes up for
 // "О программе".
 
+#include <QAction>
+
 #include "app/DayReportController.h"
 #include "app/Form1.h"
 #include "app/HoverFrames.h"
 #include "app/NotesArea.h"
 #include "app/ReportPage.h"
+#include "app/WindowCommands.h"
 #include "app/WindowOptions.h"
 #include "app/WindowPages.h"
 #include "descriptions/DescriptionPage.h"
@@ -34,7 +37,7 @@ void Form1::AttachDescriptions(const Wiring& w) {
     options_->Watch(&OptionValues::fontSize, reportPage, [reportPage](int item) {
         reportPage->SetFontSize(descriptions::FontSizeOf(item));
     });
-    QObject::connect(this, &Form1::aboutRequested, this, [this] {
+    QObject::connect(w.commands->action(Command::About), &QAction::triggered, this, [this] {
         notes_->balloon().NoBalon();
         pages_->ShowAbout();
     });

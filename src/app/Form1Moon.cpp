@@ -1,5 +1,5 @@
-// The Moon in the user's own calendar: "Экспорт в календарь…" at the end of
-// the options menu, and the calendar cells' tooltips with the changes of
+// The Moon in the user's own calendar: "Экспорт в календарь…" of the
+// options menu, and the calendar cells' tooltips with the changes of
 // lunar day and sign on their dates.
 
 #include <QAction>
@@ -10,16 +10,16 @@
 #include "app/Dialogs.h"
 #include "app/Form1.h"
 #include "app/NotesArea.h"
-#include "app/OptionsMenu.h"
+#include "app/WindowCommands.h"
 #include "notes/BalloonController.h"
 #include "notes/NoteStore.h"
 #include "shell/CalendarExport.h"
 
 namespace noctiva::app {
 
-void Form1::AttachMoonCalendar(const Wiring& w) {
-    auto* dayTips = new DayChangesTips(*w.calendar, *selection_, context.zone, this);
-    dayTips->setBalloonShown([this] {
+void Form1::AttachMoonCalendar(Wiring& w) {
+    w.dayTips = new DayChangesTips(*w.calendar, *selection_, context.zone, this);
+    w.dayTips->setBalloonShown([this] {
         return notes_->balloon().HoverBalloonShown() && notes_->balloon().BalloonVisible();
     });
 
@@ -33,13 +33,12 @@ void Form1::AttachMoonCalendar(const Wiring& w) {
             return notes;
         },
         [this](const QString& message) { dialogs_->Warn(message); }, this);
-    menu_->addSeparator();
-    QAction* item = menu_->addAction(QStringLiteral("Экспорт в календарь…"));
-    item->setObjectName(QStringLiteral("mnuExport"));
-    QObject::connect(item, &QAction::triggered, exporter, [this, exporter] {
-        const core::CivilTime now = core::CivilFromSerial(context.now());
-        exporter->Run(QDate(now.year, now.month, now.day));
-    });
+    w.exporter = exporter;
+    QObject::connect(w.commands->action(Command::Export), &QAction::triggered, exporter,
+                     [this, exporter] {
+                         const core::CivilTime now = core::CivilFromSerial(context.now());
+                         exporter->Run(QDate(now.year, now.month, now.day));
+                     });
 }
 
 }  // namespace noctiva::app

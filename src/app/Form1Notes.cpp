@@ -11,6 +11,7 @@
 #include "app/Navigation.h"
 #include "app/NotesArea.h"
 #include "app/PageSwitch.h"
+#include "app/WindowCommands.h"
 #include "app/WindowPages.h"
 #include "app/WindowPlacement.h"
 #include "notes/BalloonController.h"
@@ -18,7 +19,8 @@
 namespace noctiva::app {
 
 void Form1::AttachNotes(const Wiring& w) {
-    notes_->AttachCalendar(*w.calendar);
+    notes_->AttachCalendar(*w.calendar, w.commands->action(Command::EditNote),
+                           w.commands->action(Command::DeleteNote));
     notes::BalloonController* balloon = &notes_->balloon();
     // Every report ends with the note of its day; the commands that close
     // the balloon first: a click on a day cell, "Сейчас", a page switch.

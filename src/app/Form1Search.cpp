@@ -6,13 +6,16 @@
 #include "app/Form1.h"
 #include "app/HoverFrames.h"
 #include "app/Selection.h"
+#include "app/WindowCommands.h"
 #include "search/SearchPanel.h"
 
 namespace noctiva::app {
 
 void Form1::AttachSearch(const Wiring& w) {
-    search_ = new search::SearchPanel(w.calendar->searchPanel(), context.zone,
-                                      [selection = selection_] { return selection->value(); });
+    search_ = new search::SearchPanel(
+        w.calendar->searchPanel(), context.zone,
+        [selection = selection_] { return selection->value(); },
+        {w.commands->action(Command::StartSearch), w.commands->action(Command::GoToFound)});
     QObject::connect(search_, &search::SearchPanel::goToRequested, selection_, &Selection::Select);
     QObject::connect(search_, &search::SearchPanel::commandHovered, this,
                      [this](QWidget* command) { hoverFrames_->ShowCur(command, 3); });

@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QFrame>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <exception>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "app/OptionsMenu.h"
 #include "app/PageSwitch.h"
 #include "app/SkyOptions.h"
+#include "app/WindowCommands.h"
 #include "app/WindowOptions.h"
 #include "app/WindowPages.h"
 #include "app/daycell/Day.h"
@@ -36,7 +36,7 @@
 
 namespace noctiva::app {
 
-void Form1::AttachShell(const Wiring& w) {
+void Form1::AttachShell(Wiring& w) {
     // The parts that take the scheme's colours, by their role.
     using theme::SchemeRole;
     theme::SetSchemeRole(this, SchemeRole::Window);
@@ -45,8 +45,7 @@ void Form1::AttachShell(const Wiring& w) {
     Shape1->lower();
     theme::SetSchemeRole(Shape1, SchemeRole::Panel);
     // The Moon's rise, transit and set below the report's picture lie on that frame.
-    for (QLabel* line : w.report->panel().findChildren<QLabel*>(
-             QRegularExpression(QStringLiteral("^MoonSky\\d$")))) {
+    for (QLabel* line : w.report->panel().moonSkyLines()) {
         theme::SetTextBackdrop(line, SchemeRole::Panel);
     }
     theme::SetSchemeRole(pages_->frame(), SchemeRole::Panel);
@@ -57,11 +56,10 @@ void Form1::AttachShell(const Wiring& w) {
         theme::SetSchemeRole(hoverFrames_->frame(i), SchemeRole::Panel);
     }
     // Picture6: the strip that holds the category list.
-    if (auto* categories = pages_->description().findChild<QComboBox*>()) {
-        theme::SetSchemeRole(categories->parentWidget(), SchemeRole::HeaderStrip);
-    }
+    theme::SetSchemeRole(pages_->description().categoryList()->parentWidget(),
+                         SchemeRole::HeaderStrip);
     schemes_ = new theme::SchemeChoice(
-        this, menu_->schemeItems(), menu_->customSchemeItem(), scheme,
+        this, w.commands->schemes(), w.commands->customScheme(), scheme,
         [this] { return options_->values().wineMode; }, this);
     QObject::connect(schemes_, &theme::SchemeChoice::painted, this, [this, w] {
         // The parts that keep colours of their own: the tabs as the shown
@@ -78,6 +76,7 @@ void Form1::AttachShell(const Wiring& w) {
     options_->Watch(&OptionValues::wineMode, schemes_, [this](bool) { schemes_->ShowScheme(); });
 
     auto* icon = new shell::TrayArea(this);  // Tray1
+    w.trayIcon = icon;
     tray_ = new shell::WindowTray(
         this, *icon,
         context.trayAvailable ? context.trayAvailable
@@ -136,7 +135,7 @@ class WindowNotificationHost : public shell::NotificationHost {
 }  // namespace
 
 void Form1::AttachNotifications(const Wiring& w) {
-    auto* icon = findChild<shell::TrayArea*>();
+    shell::TrayArea* icon = w.trayIcon;
     auto* center = new shell::NotificationCenter(
         *icon, context.zone, [this] { return core::LocalToUT(context.now(), context.zone); },
         std::make_unique<WindowNotificationHost>(*this, *tray_, *notes_, *w.navigation), this);

@@ -4,17 +4,16 @@
 // takes the place and the rule from one SkyOptions.
 
 #include <QAction>
-#include <QActionGroup>
-#include <QMenu>
+#include <array>
 
 #include "app/CalendarPage.h"
 #include "app/DayChangesTips.h"
 #include "app/DayReportController.h"
 #include "app/Dialogs.h"
 #include "app/Form1.h"
-#include "app/OptionsMenu.h"
 #include "app/PlaceDialog.h"
 #include "app/SkyOptions.h"
+#include "app/WindowCommands.h"
 #include "platform/SettingsStore.h"
 #include "search/SearchPanel.h"
 #include "shell/CalendarExport.h"
@@ -24,27 +23,11 @@ namespace noctiva::app {
 void Form1::AttachSky(const Wiring& w) {
     sky_ = new SkyOptions(context.store, this);
 
-    auto* dayTips = findChild<DayChangesTips*>();
-    auto* exporter = findChild<shell::CalendarExporter*>();
-    QAction* exportItem = menu_->findChild<QAction*>(QStringLiteral("mnuExport"));
-    QAction* mnuPlace = new QAction(QStringLiteral("Местоположение…"), menu_);
-    mnuPlace->setObjectName(QStringLiteral("mnuPlace"));
-    auto* rules = new QActionGroup(menu_);
-    std::array<QAction*, 2> mnuLunarDay{};
-    const std::array<std::pair<const char*, const char*>, 2> captions = {{
-        {"mnuLunarDayAge", "Лунный день: от возраста Луны"},
-        {"mnuLunarDayMoonrise", "Лунный день: от восхода Луны"},
-    }};
-    for (size_t i = 0; i < mnuLunarDay.size(); ++i) {
-        mnuLunarDay[i] = new QAction(QString::fromUtf8(captions[i].second), menu_);
-        mnuLunarDay[i]->setObjectName(QString::fromLatin1(captions[i].first));
-        mnuLunarDay[i]->setCheckable(true);
-        rules->addAction(mnuLunarDay[i]);
-    }
-    // Before the export, which writes lunar days as they count.
-    QAction* separator = new QAction(menu_);
-    separator->setSeparator(true);
-    menu_->insertActions(exportItem, {mnuPlace, mnuLunarDay[0], mnuLunarDay[1], separator});
+    DayChangesTips* dayTips = w.dayTips;
+    shell::CalendarExporter* exporter = w.exporter;
+    QAction* mnuPlace = w.commands->action(Command::Place);
+    const std::array<QAction*, 2> mnuLunarDay = {w.commands->action(Command::LunarDayByAge),
+                                                 w.commands->action(Command::LunarDayByMoonrise)};
 
     const auto apply = [this, w, dayTips, exporter, mnuLunarDay] {
         const core::LunarDayRule& rule = sky_->rule();

@@ -39,6 +39,15 @@ void Navigation::StepDay(int step) {
     selection_.Select(selection_.value() + step);
 }
 
+void Navigation::StepYear(int step) {
+    if (!core::InSupportedRange(selection_.value())) {
+        return;
+    }
+    const int year = core::CivilFromSerial(selection_.value()).year + step;
+    // Before 1900 and after 2100 the selection refuses.
+    selection_.Select(WithYear(selection_.value(), year));
+}
+
 void Navigation::Now() {
     emit balloonDismissed();
     calendar_.Invalidate();  // today may be another day than at the last build

@@ -25,6 +25,9 @@ class Navigation : public QObject {
 
     // step -1 previous day, +1 next day; the time of day stays.
     void StepDay(int step);
+    // step -1 previous year, +1 next year: the same day and time, or the
+    // month's last day when the day is not in it (29 February).
+    void StepYear(int step);
     // "Сейчас": the current instant, the calendar rebuilt, a new report,
     // even when the current instant is the one selected.
     void Now();

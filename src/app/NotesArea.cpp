@@ -1,5 +1,6 @@
 #include "app/NotesArea.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QScrollArea>
 #include <QTimer>
@@ -8,6 +9,7 @@
 
 #include "app/CalendarPage.h"
 #include "app/Dialogs.h"
+#include "app/ScreenFit.h"
 #include "app/Selection.h"
 #include "app/WindowOptions.h"
 #include "app/daycell/Day.h"
@@ -39,28 +41,34 @@ NotesArea::NotesArea(QWidget* window, platform::SettingsStore& settings, const S
 
 NotesArea::~NotesArea() = default;
 
-void NotesArea::AttachCalendar(CalendarPage& calendar) {
+void NotesArea::AttachCalendar(CalendarPage& calendar, QAction* edit, QAction* remove) {
     calendar_ = &calendar;
     QWidget* panel = calendar.commandsPanel();
     const QRect row(6, 26, panel->width() - 12, 24);
     // Both act on release, as buttons do.
     constexpr auto kOnRelease = CommandWidget::Trigger::Release;
-    CommandWidget* edit = platform::CommandLabel(
+    CommandWidget* editCommand = platform::CommandLabel(
         panel, pictures::pixmap(u"note_add", QSize(16, 16)),
         QStringLiteral("Добавить или изменить заметку"), row, 8.25, kOnRelease);
-    edit->setObjectName(QStringLiteral("Label58"));
-    CommandWidget* remove = platform::CommandLabel(
+    editCommand->setObjectName(QStringLiteral("Label58"));
+    CommandWidget* removeCommand = platform::CommandLabel(
         panel, pictures::pixmap(u"note_delete", QSize(16, 16)), QStringLiteral("Удалить заметку"),
         row.translated(0, 26), 8.25, kOnRelease);
-    remove->setObjectName(QStringLiteral("Label67"));
+    removeCommand->setObjectName(QStringLiteral("Label67"));
     remove->setEnabled(false);  // until the selected cell carries a note
-    for (CommandWidget* command : {edit, remove}) {
+    editCommand->setAction(edit);
+    removeCommand->setAction(remove);
+    for (CommandWidget* command : {editCommand, removeCommand}) {
         QObject::connect(command, &CommandWidget::hovered, this, &NotesArea::commandHovered);
     }
-    QObject::connect(edit, &CommandWidget::clicked, this, &NotesArea::OpenNoteEditor);
-    QObject::connect(remove, &CommandWidget::clicked, this, &NotesArea::DeleteSelectedNote);
-    QObject::connect(&calendar, &CalendarPage::selectedCellMarked, remove, &QWidget::setEnabled);
-    QObject::connect(&calendar, &CalendarPage::cellDoubleClicked, this, &NotesArea::OpenNoteEditor);
+    QObject::connect(edit, &QAction::triggered, this, &NotesArea::OpenNoteEditor);
+    QObject::connect(remove, &QAction::triggered, this, &NotesArea::DeleteSelectedNote);
+    QObject::connect(&calendar, &CalendarPage::selectedCellMarked, remove, &QAction::setEnabled);
+    QObject::connect(&calendar, &CalendarPage::cellDoubleClicked, edit, &QAction::trigger);
+}
+
+void NotesArea::AttachScreenFit(const ScreenFit& fit) {
+    fit_ = &fit;
 }
 
 void NotesArea::OpenNoteEditor() {
@@ -149,8 +157,7 @@ QPoint NotesArea::CellPos(int i) const {
 
 QPoint NotesArea::FromLayout(QPoint global) const {
     const double scale = platform::LayoutScaleOf(window_);
-    const auto* scroll = window_->findChild<QScrollArea*>(QStringLiteral("windowScroll"),
-                                                          Qt::FindDirectChildrenOnly);
+    const QScrollArea* scroll = fit_ != nullptr ? fit_->scrollArea() : nullptr;
     if (scale == 1.0 && scroll == nullptr) {
         return global;
     }

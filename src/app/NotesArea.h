@@ -7,6 +7,8 @@
 #include <QObject>
 #include <memory>
 
+class QAction;
+
 #include "app/SchemeColors.h"
 #include "notes/BalloonController.h"
 
@@ -27,6 +29,7 @@ namespace noctiva::app {
 
 class CalendarPage;
 class Dialogs;
+class ScreenFit;
 class Selection;
 class WindowOptions;
 
@@ -39,8 +42,13 @@ class NotesArea : public QObject, public notes::BalloonHost {
     ~NotesArea() override;
 
     // The calendar page whose cells carry the note markers and whose
-    // commands panel takes the two note commands.
-    void AttachCalendar(CalendarPage& calendar);
+    // commands panel takes the two note commands, which stand for `edit`
+    // and `remove`; a double click on a day triggers `edit`, and `remove`
+    // is greyed while the selected day has no note.
+    void AttachCalendar(CalendarPage& calendar, QAction* edit, QAction* remove);
+    // What keeps the window within the screen: the balloon's places are
+    // counted in its scrolled layout once it scrolls.
+    void AttachScreenFit(const ScreenFit& fit);
     // The notification area the window hides in: while it is there (or
     // minimised) no note balloon comes up, and the window stays out of sight.
     void AttachTray(const shell::WindowTray& tray);
@@ -82,6 +90,7 @@ class NotesArea : public QObject, public notes::BalloonHost {
     std::unique_ptr<notes::BalloonController> balloon_;
     CalendarPage* calendar_ = nullptr;
     const shell::WindowTray* tray_ = nullptr;
+    const ScreenFit* fit_ = nullptr;
 };
 
 }  // namespace noctiva::app

@@ -1,71 +1,64 @@
 #include "app/OptionsMenu.h"
 
 #include <QAction>
-#include <QActionGroup>
 
-#include "descriptions/PageText.h"
+#include "app/WindowCommands.h"
 
 namespace noctiva::app {
 
-OptionsMenu::OptionsMenu(QWidget* parent, WindowOptions& options,
+OptionsMenu::OptionsMenu(QWidget* parent, const WindowCommands& commands, WindowOptions& options,
                          shell::AutostartOption::Warn autostartWarn)
     : QMenu(QStringLiteral("Настройки"), parent), options_(options) {
     setObjectName(QStringLiteral("mnuOptions"));
-    AddToggle(QStringLiteral("Показывать заметки"), &OptionValues::zam);
-    AddToggle(QStringLiteral("Показывать Луну на эклиптике"), &OptionValues::ecliptic);
+    AddToggle(commands.action(Command::ShowNotes), &OptionValues::zam);
+    AddToggle(commands.action(Command::ShowEcliptic), &OptionValues::ecliptic);
     addSeparator();
     // Its value is the user's autostart entry, kept by the desktop, not a setting.
-    QAction* autostart = addAction(QStringLiteral("Автозагрузка"));
+    QAction* autostart = commands.action(Command::Autostart);
+    addAction(autostart);
     autostart_ = new shell::AutostartOption(
         autostart, [] { return shell::Autostart::ForThisProgram(); }, std::move(autostartWarn),
         this);
-    AddToggle(QStringLiteral("Сворачиваться в значок"), &OptionValues::toTray);
+    AddToggle(commands.action(Command::ToTray), &OptionValues::toTray);
     addSeparator();
 
     QMenu* fontMenu = addMenu(QStringLiteral("Размер шрифта"));
-    auto* fontGroup = new QActionGroup(fontMenu);
+    fontItems_ = commands.fontSizes();
     for (int i = 0; i < kFontItems; ++i) {
-        const std::string_view caption = descriptions::kFontSizeCaptions[static_cast<size_t>(i)];
-        QAction* item = fontMenu->addAction(
-            QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
-        item->setCheckable(true);
-        fontGroup->addAction(item);
+        QAction* item = fontItems_[static_cast<size_t>(i)];
+        fontMenu->addAction(item);
         QObject::connect(item, &QAction::triggered, this, [this, i] {
             options_.Set(&OptionValues::fontSize, i);
             Reflect();  // the group checked the item even when the value stays
         });
-        fontItems_[static_cast<size_t>(i)] = item;
     }
 
     // The scheme items are checked by the scheme choice, which paints the window.
     QMenu* schemeMenu = addMenu(QStringLiteral("Цветовая схема"));
-    auto* schemeGroup = new QActionGroup(schemeMenu);
-    const char* schemeCaptions[theme::kSchemeCount] = {"Системная",   "Голубая",   "Зеленая",
-                                                       "Красная",     "Оранжевая", "Желтая",
-                                                       "Темно-серая", "Бирюзовая", "Металлик"};
-    for (size_t i = 0; i < schemeItems_.size(); ++i) {
-        schemeItems_[i] = schemeMenu->addAction(QString::fromUtf8(schemeCaptions[i]));
-        schemeItems_[i]->setCheckable(true);
-        schemeGroup->addAction(schemeItems_[i]);
+    for (QAction* item : commands.schemes()) {
+        schemeMenu->addAction(item);
     }
     schemeMenu->addSeparator();
-    customScheme_ = schemeMenu->addAction(QStringLiteral("Другая"));
-    customScheme_->setCheckable(true);
-    schemeGroup->addAction(customScheme_);
+    schemeMenu->addAction(commands.customScheme());
     addSeparator();
-    AddToggle(QStringLiteral("Режим совместимости Wine"), &OptionValues::wineMode);
+    AddToggle(commands.action(Command::WineMode), &OptionValues::wineMode);
+    addSeparator();
+    // The place and the rule before the export, which writes lunar days as they count.
+    addAction(commands.action(Command::Place));
+    addAction(commands.action(Command::LunarDayByAge));
+    addAction(commands.action(Command::LunarDayByMoonrise));
+    addSeparator();
+    addAction(commands.action(Command::Export));
 
     QObject::connect(&options_, &WindowOptions::changed, this, &OptionsMenu::Reflect);
     Reflect();
 }
 
-QAction* OptionsMenu::AddToggle(const QString& caption, bool OptionValues::*field) {
-    QAction* item = addAction(caption);
-    item->setCheckable(true);
+void OptionsMenu::AddToggle(QAction* item, bool OptionValues::*field) {
+    addAction(item);
     QObject::connect(item, &QAction::triggered, this,
                      [this, field](bool on) { options_.Set(field, on); });
     toggles_.push_back({field, item});
-    return item;
 }
 
 void OptionsMenu::Reflect() {

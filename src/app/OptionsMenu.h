@@ -1,8 +1,9 @@
 #pragma once
 // The "Настройки" menu. Its check marks follow the window's options
 // (WindowOptions); choosing an item sets the option there, and the window
-// reads the options, never the check marks. One more option is one field of
-// OptionValues, one item here and one settings key.
+// reads the options, never the check marks. The menu is laid out from the
+// window's commands (WindowCommands). One more option is one field of
+// OptionValues, one command, one line here and one settings key.
 
 #include <QMenu>
 #include <array>
@@ -11,11 +12,12 @@
 #include "app/WindowOptions.h"
 #include "descriptions/PageText.h"
 #include "shell/AutostartOption.h"
-#include "theme/ColourSchemes.h"
 
 class QAction;
 
 namespace noctiva::app {
+
+class WindowCommands;
 
 class OptionsMenu : public QMenu {
     Q_OBJECT
@@ -24,7 +26,7 @@ class OptionsMenu : public QMenu {
     static constexpr int kFontItems = descriptions::kFontSizeItems;
 
     // `autostartWarn` tells the user why the autostart entry was not changed.
-    OptionsMenu(QWidget* parent, WindowOptions& options,
+    OptionsMenu(QWidget* parent, const WindowCommands& commands, WindowOptions& options,
                 shell::AutostartOption::Warn autostartWarn);
 
     // Sets "Автозагрузка" from the user's autostart entry as it is on disk.
@@ -32,25 +34,18 @@ class OptionsMenu : public QMenu {
     // A hint on the item of an on/off option.
     void SetHint(bool OptionValues::*field, const QString& text);
 
-    // The items of "Цветовая схема", whose choice paints the window:
-    // "Системная" to "Металлик", and "Другая".
-    const std::array<QAction*, theme::kSchemeCount>& schemeItems() const { return schemeItems_; }
-    QAction* customSchemeItem() const { return customScheme_; }
-
   private:
     struct Toggle {
         bool OptionValues::*field;
         QAction* item;
     };
-    QAction* AddToggle(const QString& caption, bool OptionValues::*field);
+    void AddToggle(QAction* item, bool OptionValues::*field);
     // The check marks as the options are.
     void Reflect();
 
     WindowOptions& options_;
     std::vector<Toggle> toggles_;
     std::array<QAction*, kFontItems> fontItems_{};
-    std::array<QAction*, theme::kSchemeCount> schemeItems_{};
-    QAction* customScheme_ = nullptr;
     shell::AutostartOption* autostart_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 
 #include "app/DatePickers.h"
 #include "app/SelectionPickers.h"
+#include "app/WindowCommands.h"
 #include "pictures.h"
 #include "platform/CommandWidget.h"
 #include "platform/Fonts.h"
@@ -16,7 +17,8 @@ namespace noctiva::app {
 using platform::CommandWidget;
 using platform::TwipsToPixels;
 
-TopBar::TopBar(QWidget* window, Selection& selection, std::function<core::DateSerial()> now)
+TopBar::TopBar(QWidget* window, Selection& selection, const WindowCommands& commands,
+               std::function<core::DateSerial()> now)
     : QObject(window), now_(std::move(now)) {
     auto* previousDayButton =
         platform::PictureCommand(window, pictures::pixmap(u"arrow_prev", QSize(24, 24)),
@@ -74,24 +76,24 @@ TopBar::TopBar(QWidget* window, Selection& selection, std::function<core::DateSe
          {previousDayButton, nextDayButton, nowButton, aboutButton, optionsButton}) {
         QObject::connect(w, &CommandWidget::hovered, this, &TopBar::commandHovered);
     }
-    QObject::connect(previousDayButton, &CommandWidget::clicked, this,
-                     &TopBar::previousDayRequested);
-    QObject::connect(nextDayButton, &CommandWidget::clicked, this, &TopBar::nextDayRequested);
-    QObject::connect(nowButton, &CommandWidget::clicked, this, &TopBar::nowRequested);
-    QObject::connect(optionsButton, &CommandWidget::clicked, this, [this] {
-        QWidget* bar = optionsButton->parentWidget();
-        emit optionsRequested(bar->mapToGlobal(
-            QPoint(optionsButton->x() - 3, optionsButton->geometry().bottom() + 3)));
-    });
-    QObject::connect(aboutButton, &CommandWidget::clicked, this, &TopBar::aboutRequested);
+    previousDayButton->setAction(commands.action(Command::PreviousDay));
+    nextDayButton->setAction(commands.action(Command::NextDay));
+    nowButton->setAction(commands.action(Command::Now));
+    optionsButton->setAction(commands.action(Command::Options));
+    aboutButton->setAction(commands.action(Command::About));
 
     // The clock in the tooltip of "Сейчас": set when the tooltip is asked
     // for, then every second while it shows; nothing ticks otherwise.
     nowButton->installEventFilter(this);
-    clock_.setParent(this);  // found by its name, like the window's other parts
+    clock_.setParent(this);  // tests find it by its name
     clock_.setObjectName(QStringLiteral("Timer1"));
     clock_.setInterval(1000);
     QObject::connect(&clock_, &QTimer::timeout, this, &TopBar::TickClock);
+}
+
+QPoint TopBar::optionsMenuPlace() const {
+    return optionsButton->parentWidget()->mapToGlobal(
+        QPoint(optionsButton->x() - 3, optionsButton->geometry().bottom() + 3));
 }
 
 void TopBar::TickClock() {

@@ -2,8 +2,8 @@
 // The bar at the top of the main window, left to right: the previous-day
 // arrow, the day, month, year and time pickers of the selected instant, the
 // next-day arrow, "Сейчас" with the clock in its tooltip, "Настройки" and
-// "О программе". Its widgets stand on the window itself; the bar says what
-// the user asked for through its signals.
+// "О программе". Its widgets stand on the window itself; its commands
+// trigger the window's actions.
 
 #include <QObject>
 #include <QPoint>
@@ -24,20 +24,19 @@ class DatePicker;
 class MonthPicker;
 class Selection;
 class SelectionPickers;
+class WindowCommands;
 
 class TopBar : public QObject {
     Q_OBJECT
   public:
     // `now`: the current local date-time, for the clock tooltip of "Сейчас".
-    TopBar(QWidget* window, Selection& selection, std::function<core::DateSerial()> now);
+    TopBar(QWidget* window, Selection& selection, const WindowCommands& commands,
+           std::function<core::DateSerial()> now);
+
+    // Where the options menu pops up: under "Настройки", in global coordinates.
+    QPoint optionsMenuPlace() const;
 
   signals:
-    void previousDayRequested();
-    void nextDayRequested();
-    void nowRequested();
-    // "Настройки": the options menu, to pop up at this global position.
-    void optionsRequested(QPoint at);
-    void aboutRequested();
     // The pointer is over one of the bar's commands (the hover frame goes
     // behind it).
     void commandHovered(QWidget* command);

@@ -1,5 +1,6 @@
 #include "app/WindowPages.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
@@ -45,7 +46,7 @@ QString ProgramVersionText() {
 }  // namespace
 
 WindowPages::WindowPages(QWidget* window, const SchemeColors& scheme, QString pagePath,
-                         QObject* hoverWatcher)
+                         QObject* hoverWatcher, const std::array<QAction*, 2>& tabCommands)
     : QObject(window), pagePath_(std::move(pagePath)) {
     constexpr int kTabWidth = 120;  // pixels, as designed for the original font
     constexpr int kTabHeight = 26;
@@ -63,7 +64,9 @@ WindowPages::WindowPages(QWidget* window, const SchemeColors& scheme, QString pa
         auto* hit = new CommandWidget(shape);  // Label25(i)
         tabs[static_cast<size_t>(i)] = {shape, hit};
         hit->setMouseTracking(false);  // the pointer's moves go to the window below
-        QObject::connect(hit, &CommandWidget::clicked, this, [this, i] { switch_->SwitchPage(i); });
+        QAction* command = tabCommands[static_cast<size_t>(i)];
+        hit->setAction(command);
+        QObject::connect(command, &QAction::triggered, this, [this, i] { switch_->SwitchPage(i); });
         // Image12 and Label15, the style's spacing between them.
         hit->setContent(pictures::pixmap(icons[i], QSize(18, 18)), captions[i],
                         platform::UiFont(9, true), QMargins(8, 2, 8, 2), -1);

@@ -11,6 +11,7 @@
 
 #include "app/SchemeColors.h"
 
+class QAction;
 class QFrame;
 class QWidget;
 
@@ -33,9 +34,10 @@ class WindowPages : public QObject {
 
     // Builds the tabs, the frame and the three pages on `window`, the
     // description page in front. Pointer moves over a page go to `hoverWatcher`'s
-    // event filter.
+    // event filter. The tabs stand for `tabCommands` (description, calendar),
+    // which bring their pages.
     WindowPages(QWidget* window, const SchemeColors& scheme, QString pagePath,
-                QObject* hoverWatcher);
+                QObject* hoverWatcher, const std::array<QAction*, 2>& tabCommands);
 
     PageSwitch& switcher() const { return *switch_; }
     QWidget* page(int index) const { return pages_[static_cast<size_t>(index)]; }

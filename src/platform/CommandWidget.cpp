@@ -2,6 +2,7 @@
 
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
@@ -80,9 +81,26 @@ CommandWidget::CommandWidget(QWidget* parent, Trigger trigger) : QLabel(parent),
 }
 
 void CommandWidget::activate() {
-    if (isEnabled()) {
+    if (!isEnabled()) {
+        return;
+    }
+    if (action_ != nullptr) {
+        action_->trigger();
+    } else {
         emit clicked();
     }
+}
+
+void CommandWidget::setAction(QAction* action) {
+    if (action_ != nullptr) {
+        QObject::disconnect(action_, nullptr, this, nullptr);
+    }
+    action_ = action;
+    if (action_ == nullptr) {
+        return;
+    }
+    setEnabled(action_->isEnabled());
+    QObject::connect(action_, &QAction::enabledChanged, this, &QWidget::setEnabled);
 }
 
 void CommandWidget::setAccessibleSelected(bool selected) {

@@ -16,6 +16,11 @@
 // moves to itself, so that the surface below does not hide the hover frame
 // again; a greyed command still reports them.
 //
+// A command may stand for an action of its window (setAction): a click, or
+// Space or Enter on it, triggers the action, and the command is greyed while
+// the action is; the action's listeners do the work. Without an action it
+// says `clicked`.
+//
 // From the keyboard a command is a button: Tab reaches it, a dotted frame in
 // the palette's highlight colour shows the focus (the command looks as
 // before without it), and Space or Enter acts. Screen readers see a button
@@ -26,10 +31,12 @@
 #include <QLabel>
 #include <QMargins>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+class QAction;
 class QFont;
 
 namespace noctiva::platform {
@@ -57,6 +64,11 @@ class CommandWidget : public QLabel {
     // Acts as a click does: nothing when greyed.
     void activate();
 
+    // The action a click triggers; the command follows its enabled state.
+    // The action belongs to its window, not to the command.
+    void setAction(QAction* action);
+    QAction* action() const { return action_; }
+
     // The role screen readers are told: Button unless set (PageTab for a tab).
     QAccessible::Role accessibleRole() const { return role_; }
     void setAccessibleRole(QAccessible::Role role) { role_ = role; }
@@ -82,6 +94,7 @@ class CommandWidget : public QLabel {
     Trigger trigger_;
     bool armed_ = false;  // the left button went down here (Trigger::Release)
     QLabel* caption_ = nullptr;
+    QPointer<QAction> action_;
 };
 
 // A command with an icon of 16 by 16 pixels and a caption in the interface

@@ -1,5 +1,6 @@
 #include "search/SearchPanel.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
@@ -62,8 +63,9 @@ QString EntryText(core::DateSerial d) {
         .toString(QDate(c.year, c.month, c.day), QStringLiteral("dd MMMM yyyy"));
 }
 
-SearchPanel::SearchPanel(QWidget* container, const core::ZoneSource& zone, SelectedInstant selected)
-    : QObject(container), zone_(zone), selected_(std::move(selected)) {
+SearchPanel::SearchPanel(QWidget* container, const core::ZoneSource& zone, SelectedInstant selected,
+                         Commands commands)
+    : QObject(container), zone_(zone), selected_(std::move(selected)), commands_(commands) {
     Build(container);
     ModeChosen();
 }
@@ -180,8 +182,10 @@ void SearchPanel::Build(QWidget* container) {
     Label74->setBuddy(Combo3);  // the caption labels the list for screen readers
     Label77->setBuddy(Combo1);
 
-    QObject::connect(Label70, &platform::CommandWidget::clicked, this, [this] { Label70Click(); });
-    QObject::connect(Image19, &platform::CommandWidget::clicked, this, [this] { Image19Click(); });
+    Label70->setAction(commands_.startStop);
+    Image19->setAction(commands_.goTo);
+    QObject::connect(commands_.startStop, &QAction::triggered, this, [this] { StartOrStop(); });
+    QObject::connect(commands_.goTo, &QAction::triggered, this, [this] { GoToChosen(); });
     for (platform::CommandWidget* command : {Label70, Image19}) {
         // The page below would hide the frame again.
         QObject::connect(command, &platform::CommandWidget::hovered, this, [this](QWidget* w) {
@@ -249,7 +253,7 @@ bool SearchPanel::searching() const {
     return Label70->text() == kRunning;
 }
 
-void SearchPanel::Label70Click() {
+void SearchPanel::StartOrStop() {
     if (searching()) {
         StopBranch();
         return;
@@ -258,13 +262,18 @@ void SearchPanel::Label70Click() {
     Process1->ProgressPlay();
     Label70->setText(kRunning);
     Process1->show();
-    Label71->setText(kStopCaption);
-    Label70->setAccessibleName(kStopCaption);
+    SayStartStop(kStopCaption);
     List1->hide();
     const int md1 = Combo3->currentText().toInt();
     const int z1 = Combo1->currentIndex() + 1;
     const int md2 = Combo4->currentText().toInt();
     FindDate(md1, z1, md2);
+}
+
+void SearchPanel::SayStartStop(const QString& caption) {
+    Label71->setText(caption);
+    Label70->setAccessibleName(caption);
+    commands_.startStop->setText(caption);
 }
 
 void SearchPanel::StopSearch() {
@@ -289,8 +298,7 @@ void SearchPanel::StopBranch(bool ranToEnd) {
     Process1->ProgressStop();
     List1->show();
     Label70->setText(QString());
-    Label71->setText(kStartCaption);
-    Label70->setAccessibleName(kStartCaption);
+    SayStartStop(kStartCaption);
     Process1->hide();
     if (List1->count() > 0) {
         Image19->show();
@@ -399,7 +407,7 @@ void SearchPanel::Finished(int generation) {
     }
 }
 
-void SearchPanel::Image19Click() {
+void SearchPanel::GoToChosen() {
     QListWidgetItem* item = List1->currentItem();
     if (item == nullptr || !item->isSelected()) {
         return;

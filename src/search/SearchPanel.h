@@ -18,6 +18,7 @@
 #include "core/TimeBase.h"
 #include "platform/CommandWidget.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -41,9 +42,18 @@ class SearchPanel : public QObject {
     // The selected instant, asked when a search starts.
     using SelectedInstant = std::function<core::DateSerial()>;
 
+    // The commands of the panel, which its start-and-stop label and its
+    // go-to picture stand for; they belong to the window. The start
+    // command's text follows the label: "Начать поиск", "Остановить".
+    struct Commands {
+        QAction* startStop = nullptr;
+        QAction* goTo = nullptr;
+    };
+
     // Builds the controls on `container`, a child of the calendar page; the
     // places are given in the page's pixels. A search starts from `selected`.
-    SearchPanel(QWidget* container, const core::ZoneSource& zone, SelectedInstant selected);
+    SearchPanel(QWidget* container, const core::ZoneSource& zone, SelectedInstant selected,
+                Commands commands);
     // Stops a running search and waits for its thread.
     ~SearchPanel() override;
 
@@ -54,9 +64,9 @@ class SearchPanel : public QObject {
     // The mode list's choice: captions and places of the criterion rows.
     void ModeChosen();
     // Starts a search when idle, stops the running one otherwise.
-    void Label70Click();
+    void StartOrStop();
     // Goes to the selected entry of the list; nothing when none is selected.
-    void Image19Click();
+    void GoToChosen();
     // Starts the search from the selected instant; returns at once. The
     // criteria and the start are those of this moment.
     void FindDate(int md1, int z1, int md2);
@@ -94,6 +104,8 @@ class SearchPanel : public QObject {
 
   private:
     void Build(QWidget* container);
+    // The start command says what it does now.
+    void SayStartStop(const QString& caption);
     // ranToEnd: the search went through every date (a stop did not end it).
     void StopBranch(bool ranToEnd = false);
     // A batch of dates found, and the number of dates tested so far, from
@@ -106,6 +118,7 @@ class SearchPanel : public QObject {
 
     const core::ZoneSource& zone_;
     SelectedInstant selected_;
+    Commands commands_;
     core::LunarDayRule rule_;
     int generation_ = 0;  // which search runs; the worker's late news of an older one is dropped
     int tested_ = 0;

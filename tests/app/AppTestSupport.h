@@ -19,11 +19,13 @@
 #include "app/PageSwitch.h"
 #include "app/ReportPage.h"
 #include "app/Selection.h"
+#include "app/WindowCommands.h"
 #include "app/WindowOptions.h"
 #include "core/DateText.h"
 #include "core/TimeBase.h"
 #include "notes/BalloonController.h"
 #include "notes/NoteStore.h"
+#include "platform/CommandWidget.h"
 #include "platform/SettingsStore.h"
 
 namespace noctiva::testing {
@@ -95,14 +97,31 @@ struct WindowHarness {
     app::DayReportPanel& Panel() const {
         return testing::Area<app::DayReportController>(form).panel();
     }
-    // A part of the window by its name ("Image21", "Label67").
-    QWidget* Part(const char* name) const { return form->findChild<QWidget*>(QLatin1String(name)); }
-    // An item of the options menu by its caption.
+    // A command of the window.
+    QAction* Action(app::Command command) const {
+        return testing::Area<app::WindowCommands>(form).action(command);
+    }
+    // Triggers a command, as its click or its key does.
+    void Trigger(app::Command command) const { Action(command)->trigger(); }
+    // The picture or label that stands for a command, to point at or to
+    // reach with the keyboard.
+    platform::CommandWidget* CommandOf(app::Command command) const {
+        for (auto* w : form->findChildren<platform::CommandWidget*>()) {
+            if (w->action() == Action(command)) {
+                return w;
+            }
+        }
+        qFatal("no widget stands for the command");
+    }
+    // An item of the options menu (or of its submenus) by its caption.
     QAction* MenuItem(const QString& caption) const {
-        for (QAction* a :
-             form->findChild<QMenu*>(QStringLiteral("mnuOptions"))->findChildren<QAction*>()) {
-            if (a->text() == caption) {
-                return a;
+        QList<QAction*> items = form->findChild<QMenu*>(QStringLiteral("mnuOptions"))->actions();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (items[i]->text() == caption) {
+                return items[i];
+            }
+            if (items[i]->menu() != nullptr) {
+                items << items[i]->menu()->actions();
             }
         }
         return nullptr;
@@ -110,3 +129,6 @@ struct WindowHarness {
 };
 
 }  // namespace noctiva::testing
+
+// A command as a column of a test's table.
+Q_DECLARE_METATYPE(noctiva::app::Command)

@@ -174,14 +174,14 @@ class DescriptionsWiringTest : public QObject {
         h.Make();
         h.form->show();
         testing::Area<app::PageSwitch>(h.form).SwitchPage(1);
-        emit h.form->aboutRequested();
+        h.Trigger(app::Command::About);
         QVERIFY(!testing::Area<app::PageSwitch>(h.form).page(2)->isHidden());
         QVERIFY(testing::Area<app::PageSwitch>(h.form).page(1)->isHidden());
         QTest::mouseClick(testing::Area<descriptions::AboutPage>(h.form).okButton(),
                           Qt::LeftButton);
         QVERIFY(!testing::Area<app::PageSwitch>(h.form).page(1)->isHidden());
         // The tab that was in front before takes a click again after the about page.
-        emit h.form->aboutRequested();
+        h.Trigger(app::Command::About);
         testing::Area<app::PageSwitch>(h.form).SwitchPage(1);
         QVERIFY(!testing::Area<app::PageSwitch>(h.form).page(1)->isHidden());
         QVERIFY(testing::Area<app::PageSwitch>(h.form).page(2)->isHidden());

@@ -48,7 +48,23 @@ struct Harness : testing::WindowHarness {
         if (where == "found list") {
             return testing::Area<search::SearchPanel>(form).found();
         }
-        return Part(where.toLatin1().constData());
+        if (where == "\"Сейчас\"") {
+            return CommandOf(app::Command::Now);
+        }
+        if (where == "calendar tab") {
+            return CommandOf(app::Command::CalendarPage);
+        }
+        const PickerSet fields = Pickers();
+        const std::pair<const char*, QWidget*> named[] = {{"day field", fields.day},
+                                                          {"month field", fields.month},
+                                                          {"year field", fields.year},
+                                                          {"time field", fields.time}};
+        for (const auto& [name, field] : named) {
+            if (where == QLatin1String(name)) {
+                return field;
+            }
+        }
+        qFatal("no such place in the tables");
     }
     // Puts the keyboard there, the calendar page showing.
     void FocusOn(const QString& where) {
@@ -76,7 +92,7 @@ class KeyboardTest : public QObject {
         const int none = Qt::NoModifier;
         const int alt = Qt::AltModifier;
         const int ctrl = Qt::ControlModifier;
-        for (const char* focus : {"DTPicker4", "grid", "Label17"}) {
+        for (const char* focus : {"time field", "grid", "\"Сейчас\""}) {
             QTest::addRow("%s: Alt+Right", focus)
                 << focus << int(Qt::Key_Right) << alt << "10.12.2009 18:30:15";
             QTest::addRow("%s: Alt+Left", focus)
@@ -124,7 +140,7 @@ class KeyboardTest : public QObject {
     // text field; Ctrl+T is "Сейчас" there too.
     void homeInAFieldMovesTheCursor_data() {
         QTest::addColumn<QString>("field");
-        for (const char* field : {"DTPicker1", "DTPicker2", "DTPicker3", "DTPicker4"}) {
+        for (const char* field : {"day field", "month field", "year field", "time field"}) {
             QTest::newRow(field) << field;
         }
     }
@@ -149,8 +165,8 @@ class KeyboardTest : public QObject {
     // that may have the keyboard, the text fields and lists included.
     void ctrlTabSwitchesThePage_data() {
         QTest::addColumn<QString>("focus");
-        for (const char* focus : {"DTPicker1", "DTPicker4", "grid", "mode list", "found list",
-                                  "Label17", "tabCalendar"}) {
+        for (const char* focus : {"day field", "time field", "grid", "mode list", "found list",
+                                  "\"Сейчас\"", "calendar tab"}) {
             QTest::newRow(focus) << focus;
         }
     }
@@ -314,7 +330,7 @@ class KeyboardTest : public QObject {
 
     void commandsActOnSpaceAndEnter() {
         Harness h;
-        QWidget* next = h.Part("Image21");
+        QWidget* next = h.CommandOf(app::Command::NextDay);
         next->setFocus(Qt::TabFocusReason);
         QTest::keyClick(next, Qt::Key_Space);
         QTest::keyClick(next, Qt::Key_Return);

@@ -261,16 +261,17 @@ class MainWindowTest : public QObject {
     // press of each pair reaches the window as a double click. Every press
     // moves one step.
     void quickClicksOnTheArrowsAllCount_data() {
-        QTest::addColumn<QString>("arrow");
+        QTest::addColumn<app::Command>("arrow");
         QTest::addColumn<int>("clicks");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("next day") << "Image21" << 6 << "15.12.2009 18:30:15";
-        QTest::newRow("previous day") << "Image20" << 6 << "03.12.2009 18:30:15";
-        QTest::newRow("next month") << "Image13" << 24 << "09.12.2011 18:30:15";
-        QTest::newRow("previous month") << "Image14" << 24 << "09.12.2007 18:30:15";
+        QTest::newRow("next day") << app::Command::NextDay << 6 << "15.12.2009 18:30:15";
+        QTest::newRow("previous day") << app::Command::PreviousDay << 6 << "03.12.2009 18:30:15";
+        QTest::newRow("next month") << app::Command::NextMonth << 24 << "09.12.2011 18:30:15";
+        QTest::newRow("previous month")
+            << app::Command::PreviousMonth << 24 << "09.12.2007 18:30:15";
     }
     void quickClicksOnTheArrowsAllCount() {
-        QFETCH(QString, arrow);
+        QFETCH(app::Command, arrow);
         QFETCH(int, clicks);
         QFETCH(QString, expected);
         Harness h;
@@ -278,8 +279,8 @@ class MainWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
         testing::Area<app::PageSwitch>(h.form).SwitchPage(
             1);  // the month arrows are on the calendar page
-        auto* target = h.form->findChild<QWidget*>(arrow);
-        QVERIFY2(target != nullptr && target->isVisible(), qPrintable(arrow));
+        QWidget* target = h.CommandOf(arrow);
+        QVERIFY(target->isVisible());
         QWindow* window = h.form->windowHandle();
         const QPoint at = target->mapTo(h.form.get(), target->rect().center());
         for (int pair = 0; pair < clicks / 2; ++pair) {
@@ -347,9 +348,10 @@ class MainWindowTest : public QObject {
     void aHoverFrameStaysBehindTheLastHoveredButton() {
         Harness h;
         h.form->show();
-        QTest::mouseMove(h.Part("Image21"), QPoint(5, 5));
-        QTest::mouseMove(h.Part("Image21"), QPoint(9, 9));
-        const QRect around = h.Part("Image21")->geometry().adjusted(-3, -3, 3, 3);
+        QWidget* next = h.CommandOf(app::Command::NextDay);
+        QTest::mouseMove(next, QPoint(5, 5));
+        QTest::mouseMove(next, QPoint(9, 9));
+        const QRect around = next->geometry().adjusted(-3, -3, 3, 3);
         QCOMPARE(testing::Area<app::HoverFrames>(h.form).frame(0)->geometry(), around);
         QTest::mouseMove(h.form.get(), QPoint(700, 500));  // the window's surface hides it
         QVERIFY(!h.form->rect().intersects(
@@ -490,7 +492,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!clock->isActive());
         h.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
-        QWidget* now = h.Part("Label17");
+        QWidget* now = h.CommandOf(app::Command::Now);
         const QPoint centre = now->rect().center();
         QTest::mouseMove(now, centre);
         h.now = At(2011, 1, 1, 0, 0, 5);

@@ -72,7 +72,7 @@ class NotesWiringTest : public QObject {
                      .balloon()
                      .BalloonVisible());  // a page switch closes it
         QVERIFY(h.cell(9)->IsMarked());
-        QVERIFY(h.Part("Label67")->isEnabled());  // the selected day is marked
+        QVERIFY(h.CommandOf(app::Command::DeleteNote)->isEnabled());  // the selected day is marked
     }
 
     // The balloon never has the keyboard: Escape in the window closes it.
@@ -103,7 +103,7 @@ class NotesWiringTest : public QObject {
         Harness h;
         h.Start();
         QVERIFY(!h.cell(9)->IsMarked());
-        QVERIFY(!h.Part("Label67")->isEnabled());
+        QVERIFY(!h.CommandOf(app::Command::DeleteNote)->isEnabled());
         WhenEditorOpens([](notes::FormDesc* e) {
             auto* text = e->findChild<QPlainTextEdit*>();
             text->setPlainText(QStringLiteral("Купить хлеб\nи молоко"));
@@ -116,7 +116,7 @@ class NotesWiringTest : public QObject {
         testing::Area<app::NotesArea>(h.form).OpenNoteEditor();
         QCOMPARE(h.Note(9), QStringLiteral("Купить хлеб\r\nи молоко\r\nи сыр"));
         QVERIFY(h.cell(9)->IsMarked());
-        QVERIFY(h.Part("Label67")->isEnabled());
+        QVERIFY(h.CommandOf(app::Command::DeleteNote)->isEnabled());
 
         // Cancel leaves the store as it was.
         WhenEditorOpens([](notes::FormDesc* e) {
@@ -166,7 +166,7 @@ class NotesWiringTest : public QObject {
         testing::Area<app::NotesArea>(h.form).DeleteSelectedNote();
         QCOMPARE(h.Note(9), QString());
         QVERIFY(!h.cell(9)->IsMarked());
-        QVERIFY(!h.Part("Label67")->isEnabled());
+        QVERIFY(!h.CommandOf(app::Command::DeleteNote)->isEnabled());
         QVERIFY(!testing::Area<app::NotesArea>(h.form)
                      .balloon()
                      .BalloonVisible());  // no balloon of a deleted note
@@ -176,7 +176,7 @@ class NotesWiringTest : public QObject {
             asked = q;
             return true;
         });
-        QTest::mouseClick(h.Part("Label67"), Qt::LeftButton);
+        QTest::mouseClick(h.CommandOf(app::Command::DeleteNote), Qt::LeftButton);
         QVERIFY(asked.isEmpty());
     }
 

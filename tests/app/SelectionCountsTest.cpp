@@ -55,7 +55,7 @@ struct Harness : testing::WindowHarness {
             QTest::sendKeyEvent(QTest::Click, field, key, QString(c), Qt::NoModifier);
         }
     }
-    void Click(const char* part) { QTest::mouseClick(Part(part), Qt::LeftButton); }
+    void Click(app::Command command) { QTest::mouseClick(CommandOf(command), Qt::LeftButton); }
     void ClickCell(int i) {
         QTest::mouseClick(
             testing::Area<app::CalendarPage>(form).cell(i)->findChild<QWidget*>("Frame1"),
@@ -88,26 +88,27 @@ class SelectionCountsTest : public QObject {
             {"an event label: another month, year and time", none,
              [](Harness& h) { emit h.Panel().eventClicked(At(2012, 6, 7, 22)); },
              "07.06.2012 22:00:00", 1, 1, 1, 1},
-            {"the next-day arrow", none, [](Harness& h) { h.Click("Image21"); },
+            {"the next-day arrow", none, [](Harness& h) { h.Click(app::Command::NextDay); },
              "10.12.2009 18:30:15", 1, 0, 1, 1},
             {"the next-day arrow into a new year",
              [](Harness& h) { Go(h, At(2009, 12, 31, 18, 30)); },
-             [](Harness& h) { h.Click("Image21"); }, "01.01.2010 18:30:00", 1, 1, 1, 1},
+             [](Harness& h) { h.Click(app::Command::NextDay); }, "01.01.2010 18:30:00", 1, 1, 1, 1},
             {"the previous-day arrow on 1 January 1900",
-             [](Harness& h) { Go(h, At(1900, 1, 1, 12)); }, [](Harness& h) { h.Click("Image20"); },
-             "01.01.1900 12:00:00", 0, 0, 0, 0},
-            {"a day typed", none, [](Harness& h) { h.Type(h.Part("DTPicker1"), "15"); },
+             [](Harness& h) { Go(h, At(1900, 1, 1, 12)); },
+             [](Harness& h) { h.Click(app::Command::PreviousDay); }, "01.01.1900 12:00:00", 0, 0, 0,
+             0},
+            {"a day typed", none, [](Harness& h) { h.Type(h.Pickers().day, "15"); },
              "15.12.2009 18:30:15", 1, 0, 1, 1},
-            {"a month typed", none, [](Harness& h) { h.Type(h.Part("DTPicker2"), "Май"); },
+            {"a month typed", none, [](Harness& h) { h.Type(h.Pickers().month, "Май"); },
              "09.05.2009 18:30:15", 1, 1, 1, 1},
-            {"a year typed", none, [](Harness& h) { h.Type(h.Part("DTPicker3"), "2015"); },
+            {"a year typed", none, [](Harness& h) { h.Type(h.Pickers().year, "2015"); },
              "09.12.2015 18:30:15", 1, 1, 1, 1},
             {"the time picker", none, [](Harness& h) { h.Pickers().time->setTime(QTime(10, 15)); },
              "09.12.2009 10:15:15", 1, 0, 1, 1},
             {"\"Сейчас\" from another month", [](Harness& h) { Go(h, At(2001, 5, 5, 5, 5)); },
-             [](Harness& h) { h.Click("Label17"); }, "09.12.2009 18:30:15", 1, 1, 1, 1},
-            {"\"Сейчас\" at the instant selected", none, [](Harness& h) { h.Click("Label17"); },
-             "09.12.2009 18:30:15", 1, 1, 0, 1},
+             [](Harness& h) { h.Click(app::Command::Now); }, "09.12.2009 18:30:15", 1, 1, 1, 1},
+            {"\"Сейчас\" at the instant selected", none,
+             [](Harness& h) { h.Click(app::Command::Now); }, "09.12.2009 18:30:15", 1, 1, 0, 1},
             {"a click on a day cell",
              [](Harness& h) { testing::Area<app::PageSwitch>(h.form).SwitchPage(1); },
              [](Harness& h) { h.ClickCell(20); }, "20.12.2009 18:30:15", 1, 0, 1, 1},
@@ -116,20 +117,22 @@ class SelectionCountsTest : public QObject {
              [](Harness& h) { h.ClickCell(9); }, "09.12.2009 18:30:15", 0, 0, 0, 0},
             {"the next-month arrow",
              [](Harness& h) { testing::Area<app::PageSwitch>(h.form).SwitchPage(1); },
-             [](Harness& h) { h.Click("Image13"); }, "09.01.2010 18:30:15", 1, 1, 1, 1},
+             [](Harness& h) { h.Click(app::Command::NextMonth); }, "09.01.2010 18:30:15", 1, 1, 1,
+             1},
             {"the previous-month arrow in January 1900",
              [](Harness& h) {
                  Go(h, At(1900, 1, 20, 12));
                  testing::Area<app::PageSwitch>(h.form).SwitchPage(1);
              },
-             [](Harness& h) { h.Click("Image14"); }, "20.01.1900 12:00:00", 0, 0, 0, 0},
+             [](Harness& h) { h.Click(app::Command::PreviousMonth); }, "20.01.1900 12:00:00", 0, 0,
+             0, 0},
             {"the search's go-to", none,
              [](Harness& h) {
                  QListWidget* list = testing::Area<search::SearchPanel>(h.form).found();
                  list->addItem(search::EntryText(At(2012, 6, 7, 22)));
                  list->item(0)->setData(search::kEntryDateRole, At(2012, 6, 7, 22));
                  list->setCurrentRow(0);
-                 testing::Area<search::SearchPanel>(h.form).Image19Click();
+                 h.Trigger(app::Command::GoToFound);
              },
              "07.06.2012 22:00:00", 1, 1, 1, 1},
             {"the pointer over the tray icon", [](Harness& h) { Go(h, At(1900, 1, 15, 12)); },

@@ -1,8 +1,10 @@
 // The one command widget: every click counts, quick ones included, whether
-// the command acts on the press or on the release.
+// the command acts on the press or on the release; a command that stands for
+// an action triggers it and is greyed with it.
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAction>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -171,6 +173,29 @@ class CommandWidgetTest : public QObject {
         QCOMPARE(t->childCount(), 0);  // the icon and caption are part of it
         // The window the commands stand on is a frame, not a client area.
         QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
+    }
+
+    // A command stands for its action: a click triggers it, and the command
+    // is greyed with it.
+    void aCommandTriggersItsActionAndFollowsIt() {
+        QWidget window;
+        QAction action(&window);
+        auto* command = new CommandWidget(&window);
+        command->resize(40, 20);
+        QSignalSpy triggered(&action, &QAction::triggered);
+        QSignalSpy clicked(command, &CommandWidget::clicked);
+        command->setAction(&action);
+        window.show();
+        QTest::mouseClick(command, Qt::LeftButton);
+        QCOMPARE(triggered.count(), 1);
+        action.setEnabled(false);
+        QVERIFY(!command->isEnabled());
+        QTest::mouseClick(command, Qt::LeftButton);
+        command->activate();
+        QCOMPARE(triggered.count(), 1);
+        action.setEnabled(true);
+        QVERIFY(command->isEnabled());
+        QCOMPARE(clicked.count(), 0);  // the action does the work
     }
 };
 

@@ -3,6 +3,7 @@
 // of the criteria or of the selection during a search do, where the search
 // ends, and the go-to command.
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -39,7 +40,8 @@ struct Harness {
         page.resize(560, 330);
         column = new QWidget(&page);
         column->setGeometry(397, 95, 162, 228);
-        panel = new search::SearchPanel(column, kMoscow, [this] { return selected; });
+        panel = new search::SearchPanel(column, kMoscow, [this] { return selected; },
+                                        {new QAction(&page), new QAction(&page)});
         QObject::connect(panel, &search::SearchPanel::goToRequested,
                          [this](core::DateSerial d) { goneTo << d; });
         QObject::connect(panel, &search::SearchPanel::commandHovered,

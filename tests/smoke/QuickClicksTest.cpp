@@ -34,14 +34,14 @@ class QuickClicksTest : public QObject {
 
   private slots:
     void arrows_data() {
-        QTest::addColumn<QString>("arrow");
+        QTest::addColumn<app::Command>("arrow");
         QTest::addColumn<int>("clicks");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("next day") << "Image21" << 6 << "15.12.2009 18:30:15";
-        QTest::newRow("next month") << "Image13" << 24 << "09.12.2011 18:30:15";
+        QTest::newRow("next day") << app::Command::NextDay << 6 << "15.12.2009 18:30:15";
+        QTest::newRow("next month") << app::Command::NextMonth << 24 << "09.12.2011 18:30:15";
     }
     void arrows() {
-        QFETCH(QString, arrow);
+        QFETCH(app::Command, arrow);
         QFETCH(int, clicks);
         QFETCH(QString, expected);
         testing::WindowHarness h;
@@ -51,8 +51,8 @@ class QuickClicksTest : public QObject {
         testing::Area<app::PageSwitch>(h.form).SwitchPage(
             1);             // the month arrows are on the calendar page
         QTest::qWait(300);  // the window manager has placed the window
-        auto* target = h.form->findChild<QWidget*>(arrow);
-        QVERIFY(target != nullptr && target->isVisible());
+        QWidget* target = h.CommandOf(arrow);
+        QVERIFY(target->isVisible());
         ClickThroughX(target, clicks);
         QCOMPARE(Text(h.Selected()), expected);
     }

@@ -93,6 +93,8 @@ class DayReportPanel : public QFrame {
     QString glyphText() const;
     // The lines under the picture, whole, as SetMoonSky was given them.
     QString moonSkyText() const;
+    // The labels of those lines: rise, transit and set.
+    const std::array<QLabel*, 3>& moonSkyLines() const { return sky_; }
     // 0 previous new moon, 1 next new moon, 2 previous full moon, 3 next full
     // moon; "" for any other index.
     QString eventText(int which) const;

@@ -90,7 +90,9 @@ show_servers() {
       state="ENDED (status $status)"
     fi
     echo "--- ${server_names[i]} (pid $pid): $state; the end of its output:"
-    tail -n 15 "${server_logs[i]}" 2>/dev/null | sed 's/^/  /'
+    # Xvfb notes each display it found taken before it found its own.
+    grep -v -e 'server already running' -e 'SocketCreateListener() failed' "${server_logs[i]}" |
+      tail -n 15 | sed 's/^/  /' || true
   done
 }
 

@@ -9,21 +9,13 @@ source "$(dirname "$0")/xvfb.sh"
 program="$1"
 
 [ "$(id -u)" -eq 0 ] || { echo "needs root to mount a tmpfs"; exit 77; }
-work="$(mktemp -d)"
-cleanup() {
-  [ -n "${app_pid:-}" ] && kill -9 "$app_pid" 2>/dev/null || true
-  stop_x
-  umount -l "$work/config" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+smoke_begin
+test_cleanup() { umount -l "$work/config" 2>/dev/null; }
 mkdir -p "$work/config"
 mount -t tmpfs -o size=64k tmpfs "$work/config" || { echo "cannot mount a tmpfs"; exit 77; }
 
 start_xvfb
 use_own_user_folders
-settings="$XDG_CONFIG_HOME/Tarvel_Programming/Noctiva.ini"
-mkdir -p "$(dirname "$settings")"
 {
   printf '[Noctiva]\nTop=1500\nLeft=1500\n'
   for d in $(seq -w 1 21); do

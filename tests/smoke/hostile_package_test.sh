@@ -13,18 +13,10 @@ program="$1"
 cmake="$2"
 zip_package="$3" # the build's own script that makes a package of a folder of pages
 
-work="$(mktemp -d)"
-cleanup() {
-  [ -n "${app_pid:-}" ] && kill -9 "$app_pid" 2>/dev/null || true
-  [ -n "${writer_pid:-}" ] && kill "$writer_pid" 2>/dev/null || true
-  stop_x
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+smoke_begin
+test_cleanup() { [ -z "${writer_pid:-}" ] || kill "$writer_pid" 2>/dev/null; }
 start_xvfb
 use_own_user_folders
-unset XDG_SESSION_ID
 export XDG_DATA_HOME="$work/data"
 mkdir -p "$XDG_DATA_HOME/noctiva" "$work/pages"
 mkfifo "$work/fifo"
@@ -65,12 +57,7 @@ writer_pid=$!
 sleep 1
 if [ -e "$work/fifo-opened" ]; then echo "the FIFO was opened"; exit 1; fi
 
-kill -TERM "$app_pid"
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app_pid" 2>/dev/null; then echo "SIGTERM did not end the program"; exit 1; fi
-wait "$app_pid" || true
-app_pid=""
-settings="$XDG_CONFIG_HOME/Tarvel_Programming/Noctiva.ini"
+end_program
 grep '^Category=0' "$settings" >/dev/null ||
   { echo "settings were not written at exit"; cat "$settings" 2>/dev/null; exit 1; }
 echo "hostile package test passed"

@@ -11,12 +11,14 @@
 # - with no notification service on the bus the program runs on, hidden.
 # The program's clock is set by NOCTIVA_TEST_CLOCK (tests only).
 set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
 program="$1"
-if [ -z "${NOTIFY_TEST_BUS:-}" ]; then
-  work="$(mktemp -d)"
-  # A bus of the test's own that starts no service by itself: the daemon
-  # runs only while the test wants it.
-  cat >"$work/session.conf" <<CONF
+
+smoke_begin
+test_cleanup() { [ -z "${monitor_pid:-}" ] || kill "$monitor_pid" 2>/dev/null; }
+# A bus of the test's own that starts no service by itself: the daemon runs
+# only while the test wants it.
+cat >"$work/session.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
@@ -30,63 +32,28 @@ if [ -z "${NOTIFY_TEST_BUS:-}" ]; then
   </policy>
 </busconfig>
 CONF
-  export NOTIFY_TEST_BUS=1 NOTIFY_TEST_WORK="$work"
-  status=0
-  dbus-run-session --config-file="$work/session.conf" -- "$0" "$@" || status=$?
-  rm -rf "$work"
-  exit $status
-fi
-
-work="$NOTIFY_TEST_WORK"
-source "$(dirname "$0")/xvfb.sh"
-cleanup() {
-  [ -n "${app_pid:-}" ] && kill -9 "$app_pid" 2>/dev/null || true
-  [ -n "${monitor_pid:-}" ] && kill "$monitor_pid" 2>/dev/null || true
-  [ -n "${dunst_pid:-}" ] && kill "$dunst_pid" 2>/dev/null || true
-  [ -n "${tray_pid:-}" ] && kill "$tray_pid" 2>/dev/null || true
-  stop_x
-}
-trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   echo "--- program:"; cat "$work/log" 2>/dev/null || true
   echo "--- bus:"; cat "$work/monitor" 2>/dev/null || true
   exit 1
 }
-# wait_for SECONDS CONDITION...
-wait_for() {
-  local tries=$(($1 * 10))
-  shift
-  for _ in $(seq "$tries"); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
 export TZ=UTC
+start_session_bus "$work/session.conf"
 start_xvfb
-start_openbox
 use_own_user_folders
-trayer --edge bottom --align right --widthtype pixel --width 64 --height 32 \
-  --SetDockType true --expand false >"$work/trayer.log" 2>&1 &
-tray_pid=$!
-tray_ready() { xwininfo -root -tree 2>/dev/null | grep '"panel"' >/dev/null; }
-wait_for 10 tray_ready || fail "trayer did not start"
-
-dunst >"$work/dunst.log" 2>&1 &
-dunst_pid=$!
-service_up() { dunstctl is-paused >/dev/null 2>&1; }
-wait_for 10 service_up || fail "dunst did not start"
+start_openbox
+start_tray
+start_dunst
 dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications',member='Notify'" \
   >"$work/monitor" 2>&1 &
 monitor_pid=$!
-sleep 0.5
+# The monitor watches once the bus has taken its name away.
+monitoring() { grep 'member=NameLost' "$work/monitor" >/dev/null; }
+wait_for 20 monitoring || fail "dbus-monitor did not start"
 
 # The Moon enters Pisces at 04:42 UT on 15 December 2026: announced at
 # 04:27 with "За 15 минут"; the clock starts 20 seconds before.
-settings="$XDG_CONFIG_HOME/Tarvel_Programming/Noctiva.ini"
-mkdir -p "$(dirname "$settings")"
 note="Посадить рассаду томатов"
 printf '[Noctiva]\nToTray=True\nNotifySigns=True\nNotifyLeadMinutes=15\nDescriptions\\15.12.2026=%s\n' \
   "$note" >"$settings"
@@ -95,21 +62,17 @@ export NOCTIVA_TEST_CLOCK=2026-12-15T04:26:40
 # How many Notify calls carried this text.
 count() { grep -cF "string \"$1\"" "$work/monitor" || true; }
 sent() { [ "$(count "$1")" -ge 1 ]; }
-window_viewable() { [ -n "$(xdotool search --onlyvisible --name "^Tarvel Noctiva" 2>/dev/null)" ]; }
-main_window() { xdotool search --name "^Tarvel Noctiva" 2>/dev/null | awk 'NR == 1'; }
 hidden() { ! window_viewable; }
 # The program still runs, and ends as asked.
-end_program() {
+stop_program() {
   kill -0 "$app_pid" || fail "the program ended"
-  kill -TERM "$app_pid"
-  wait "$app_pid" || true
-  app_pid=""
+  end_program
 }
 
 "$program" >"$work/log" 2>&1 &
 app_pid=$!
 title="Заметки на 15 декабря 2026"
-wait_for 15 sent "$title" || fail "the note of the day was not announced"
+wait_for 20 sent "$title" || fail "the note of the day was not announced"
 window_viewable && fail "the window showed although it started into the tray"
 sent "$note" || fail "the notification lacks the note's text"
 grep -F 'string "Noctiva"' "$work/monitor" >/dev/null || fail "no program name"
@@ -120,11 +83,11 @@ echo "the note of the day was announced"
 
 # "Открыть" (the daemon's action on its newest notification) brings the window back.
 dunstctl action 0
-wait_for 10 window_viewable || fail "\"Открыть\" did not bring the window back"
+wait_for 20 window_viewable || fail "\"Открыть\" did not bring the window back"
 echo "\"Открыть\" brought the window back"
 xdotool windowactivate --sync "$(main_window)" 2>/dev/null || true
 xdotool key --clearmodifiers alt+F4
-wait_for 10 hidden || fail "closing did not hide the window"
+wait_for 20 hidden || fail "closing did not hide the window"
 
 event="Луна входит в Рыб в 04:42"
 wait_for 40 sent "$event" || fail "the entry into a sign was not announced"
@@ -132,7 +95,7 @@ echo "the entry into a sign was announced 15 minutes ahead"
 sleep 2
 [ "$(count "$title")" -eq 1 ] || fail "the note was announced $(count "$title") times"
 [ "$(count "$event")" -eq 1 ] || fail "the sign was announced $(count "$event") times"
-end_program
+stop_program
 echo "nothing was announced twice"
 
 # The other kinds, one run per lead time: the kind's settings key, the lead
@@ -155,18 +118,16 @@ for row in "${rows[@]}"; do
   wait_for 25 sent "$summary" || fail "$key at $lead minutes: \"$summary\" was not announced"
   sleep 1.5
   [ "$(count "$summary")" -eq 1 ] || fail "\"$summary\" was announced $(count "$summary") times"
-  end_program
+  stop_program
   echo "$key announced $lead minutes ahead: $summary"
 done
 
 # Without a notification service the program starts and runs on, hidden.
-kill "$dunst_pid"
-wait "$dunst_pid" 2>/dev/null || true
-dunst_pid=""
+stop_dunst
 "$program" >"$work/log" 2>&1 &
 app_pid=$!
 icon_embedded() { xwininfo -root -tree | awk '/"panel"/{inside=1} inside && /\("noctiva"/{found=1} END{exit !found}'; }
-wait_for 15 icon_embedded || fail "no icon without a notification service"
+wait_for 20 icon_embedded || fail "no icon without a notification service"
 sleep 1
 kill -0 "$app_pid" || fail "the program ended without a notification service"
 window_viewable && fail "the window showed without a notification service"

@@ -5,13 +5,7 @@ set -euo pipefail
 source "$(dirname "$0")/xvfb.sh"
 tests="$1"
 
-work="$(mktemp -d)"
-cleanup() {
-  stop_x
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+smoke_begin
 start_xvfb
 use_own_user_folders
 start_openbox

@@ -12,13 +12,7 @@ grab="$2"
 out="$3"
 mkdir -p "$out"
 
-work="$(mktemp -d)"
-cleanup() {
-  [ -n "${app_pid:-}" ] && kill -9 "$app_pid" 2>/dev/null || true
-  stop_x
-  rm -rf "$work"
-}
-trap cleanup EXIT
+smoke_begin
 fail() {
   echo "FAIL: $*"
   "$grab" "$out/screen_fit_failure.png" >/dev/null 2>&1 || true
@@ -27,7 +21,6 @@ fail() {
 
 start_xvfb 1920x1080x24
 use_own_user_folders
-unset XDG_SESSION_ID
 start_openbox
 
 # The framed window within the screen: "yes" or what lies outside.
@@ -57,14 +50,7 @@ colours_at() {
 
 QT_SCALE_FACTOR=2 "$program" >"$work/log" 2>&1 &
 app_pid=$!
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "Tarvel Noctiva" 2>/dev/null |
-    sed -n 1p) || true
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || fail "no main window on the screen"
+win=$(wait_window --pid "$app_pid" --name "Tarvel Noctiva") || fail "no main window on the screen"
 # Framed and fitted: the window moves into the screen once it knows its frame.
 state=""
 for _ in $(seq 100); do
@@ -103,8 +89,5 @@ for _ in $(seq 50); do
 done
 [ "$back" = "$top" ] || fail "the keyboard focus in the top bar does not scroll it into view"
 
-kill -TERM "$app_pid"
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "SIGTERM did not end the program"
-app_pid=""
+end_program
 echo "screen fit test passed"

@@ -11,30 +11,22 @@ grab="$2"
 out="$3"
 mkdir -p "$out"
 
-work="$(mktemp -d)"
-cleanup() {
-  [ -n "${app_pid:-}" ] && kill -9 "$app_pid" 2>/dev/null || true
-  stop_x
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+smoke_begin
 start_xvfb
 use_own_user_folders
-unset XDG_SESSION_ID
 # An empty lock of the one-copy check, as a copy killed right after making it
 # leaves behind: nobody holds it, so it must not keep the program from starting.
 : >"$XDG_RUNTIME_DIR/noctiva-$(id -u).lock"
-settings="$XDG_CONFIG_HOME/Tarvel_Programming/Noctiva.ini"
 # A note for today: its balloon comes up at start-up.
-mkdir -p "$(dirname "$settings")"
 today=$(date +%d.%m.%Y)
 note="Забрать посылку на почте до 18:00. Позвонить маме!"
 printf '[Noctiva]\nDescriptions\\%s=%s\n' "$today" "$note" >"$settings"
 
 "$program" >"$work/log" 2>&1 &
 app_pid=$!
-sleep 4
+win=$(wait_window --pid "$app_pid" --name "Tarvel Noctiva") ||
+  { echo "no main window on the screen"; cat "$work/log"; exit 1; }
+sleep 2 # the splash closes, the note's balloon comes up
 kill -0 "$app_pid" || { echo "the program ended at start"; cat "$work/log"; exit 1; }
 
 colours=$("$grab" "$out/main_window.png")
@@ -42,8 +34,6 @@ echo "distinct colours on screen: $colours"
 [ "$colours" -gt 50 ] || { echo "the screen is blank: no window"; exit 1; }
 
 # The calendar page: a click on its tab, through the X server.
-win=$(xdotool search --sync --onlyvisible --name "Tarvel Noctiva" | sed -n 1p)
-[ -n "$win" ] || { echo "no main window on the screen"; exit 1; }
 xdotool mousemove --window "$win" 390 52 click 1
 sleep 1.5
 "$grab" "$out/calendar_page.png" >/dev/null
@@ -58,13 +48,8 @@ after=$(stat -c %Y "$settings" 2>/dev/null || echo none)
 kill -0 "$app_pid" || { echo "the first copy ended"; exit 1; }
 
 # SIGTERM (logout, shutdown): the settings are written on the way out.
-kill -TERM "$app_pid"
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app_pid" 2>/dev/null; then echo "SIGTERM did not end the program"; exit 1; fi
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || { echo "exit status $status after a clean exit"; cat "$work/log"; exit 1; }
+end_program
+[ "$app_status" -eq 0 ] || { echo "exit status $app_status after a clean exit"; cat "$work/log"; exit 1; }
 grep -q '^Zam=True' "$settings" || { echo "settings were not written at exit"; cat "$settings" 2>/dev/null; exit 1; }
 grep -qF "Descriptions\\$today=$note" "$settings" || { echo "the note was lost"; cat "$settings"; exit 1; }
 echo "smoke test passed"

@@ -12,16 +12,8 @@ set -uo pipefail
 source "$(dirname "$0")/xvfb.sh"
 program="$1"
 
-work="$(mktemp -d)"
 app_pid=""
-xvfb_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+smoke_begin
 start_xvfb
 unset XDG_SESSION_ID
 

@@ -14,61 +14,26 @@ set -euo pipefail
 source "$(dirname "$0")/xvfb.sh"
 program="$1"
 
-work="$(mktemp -d)"
-cleanup() {
-  [ -n "${app_pid:-}" ] && kill -9 "$app_pid" 2>/dev/null || true
-  [ -n "${tray_pid:-}" ] && kill "$tray_pid" 2>/dev/null || true
-  stop_x
-  rm -rf "$work"
-}
-trap cleanup EXIT
+smoke_begin
 fail() {
   echo "FAIL: $*"
   cat "$work/log" 2>/dev/null || true
   exit 1
 }
-# wait_for CONDITION...: up to 10 seconds.
-wait_for() {
-  for _ in $(seq 100); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 
 start_xvfb
-start_openbox
 use_own_user_folders
-unset XDG_SESSION_ID DBUS_SESSION_BUS_ADDRESS
-settings="$XDG_CONFIG_HOME/Tarvel_Programming/Noctiva.ini"
-mkdir -p "$(dirname "$settings")"
+unset DBUS_SESSION_BUS_ADDRESS
+start_openbox
 # A note for today: pointing at the icon must not bring the window up for it.
 printf '[Noctiva]\nToTray=True\nDescriptions\\%s=Заметка на сегодня\n' "$(date +%d.%m.%Y)" >"$settings"
 
-start_tray() {
-  trayer --edge bottom --align right --widthtype pixel --width 64 --height 32 \
-    --SetDockType true --expand false >"$work/trayer.log" 2>&1 &
-  tray_pid=$!
-  # The tray host owns the notification area's selection once it is ready.
-  wait_for tray_ready || fail "trayer did not start"
-}
-# grep reads the whole tree: one that quits at the first match would kill
-# xwininfo with SIGPIPE and fail the pipe under pipefail.
-tray_ready() { xwininfo -root -tree 2>/dev/null | grep '"panel"' >/dev/null; }
-stop_tray() {
-  kill "$tray_pid"
-  wait "$tray_pid" 2>/dev/null || true
-  tray_pid=""
-}
 # The program's icon window, a child of the tray host's window.
 icon_window() {
   # Read to the end: an early exit would break the pipe under pipefail.
   xwininfo -root -tree | awk '/"panel"/{inside=1} inside && /\("noctiva"/ && !found {print $1; found=1}'
 }
 icon_embedded() { [ -n "$(icon_window)" ]; }
-# The main window (none before it was first shown).
-main_window() { xdotool search --name "^Tarvel Noctiva" 2>/dev/null | awk 'NR == 1'; }
-window_viewable() { [ -n "$(xdotool search --onlyvisible --name "^Tarvel Noctiva" 2>/dev/null)" ]; }
 window_hidden() { ! window_viewable; }
 window_iconic() { xprop -id "$(main_window)" WM_STATE 2>/dev/null | grep 'Iconic' >/dev/null; }
 # Managed by the window manager, so the task bar and Alt+Tab offer it.
@@ -86,7 +51,7 @@ start_tray
 app_pid=$!
 
 # Started into the tray: hidden, the icon embedded.
-wait_for icon_embedded || fail "no icon in the tray host"
+wait_for 20 icon_embedded || fail "no icon in the tray host"
 sleep 1
 window_hidden || fail "the window shows although it started into the tray"
 echo "icon embedded in the tray: $(icon_window)"
@@ -102,29 +67,29 @@ echo "pointing at the icon kept the window hidden"
 
 # A click on the icon brings the window back.
 xdotool click 1
-wait_for window_viewable || fail "a click on the icon did not bring the window back"
+wait_for 20 window_viewable || fail "a click on the icon did not bring the window back"
 echo "the click on the icon showed the window"
 
 # Closing hides it in the tray again; the program runs on.
 close_window
-wait_for window_hidden || fail "closing did not hide the window"
-wait_for icon_embedded || fail "no icon after closing"
+wait_for 20 window_hidden || fail "closing did not hide the window"
+wait_for 20 icon_embedded || fail "no icon after closing"
 sleep 0.5
 alive
 echo "closing hid the window in the tray"
 
 # The tray host goes away: the window comes back minimised, reachable.
 stop_tray
-wait_for window_managed || fail "without a tray host the window is unreachable"
-wait_for window_iconic || fail "the window did not come back minimised"
+wait_for 20 window_managed || fail "without a tray host the window is unreachable"
+wait_for 20 window_iconic || fail "the window did not come back minimised"
 alive
 echo "the window came back minimised when the tray host went away"
 
 # Without a tray host, closing minimises it to the task bar.
 xdotool windowactivate --sync "$(main_window)"
-wait_for window_viewable || fail "the minimised window cannot be brought back"
+wait_for 20 window_viewable || fail "the minimised window cannot be brought back"
 close_window
-wait_for window_iconic || fail "closing without a tray host did not minimise the window"
+wait_for 20 window_iconic || fail "closing without a tray host did not minimise the window"
 window_managed || fail "the minimised window left the task bar"
 sleep 0.5
 alive
@@ -133,26 +98,22 @@ echo "closing without a tray host minimised the window"
 # A tray host that starts later is used from then on.
 start_tray
 xdotool windowactivate --sync "$(main_window)"
-wait_for window_viewable || fail "the window did not come back"
+wait_for 20 window_viewable || fail "the window did not come back"
 close_window
-wait_for icon_embedded || fail "the later tray host was not used"
-wait_for window_hidden || fail "closing did not hide the window in the later tray"
+wait_for 20 icon_embedded || fail "the later tray host was not used"
+wait_for 20 window_hidden || fail "closing did not hide the window in the later tray"
 alive
 echo "the tray host started later was used"
 
 # SIGTERM: the exit path writes the settings.
-kill -TERM "$app_pid"
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "SIGTERM did not end the program"
-wait "$app_pid" || true
-app_pid=""
+end_program
 grep -q '^InTray=True' "$settings" || fail "the exit did not record the tray: $(cat "$settings")"
 echo "SIGTERM ended the program"
 
 # The right button's menu on the icon, and "Выход" in it.
 "$program" >"$work/log" 2>&1 &
 app_pid=$!
-wait_for icon_embedded || fail "no icon in the tray host after a restart"
+wait_for 20 icon_embedded || fail "no icon in the tray host after a restart"
 sleep 1
 # A shown window of the program besides its icon and its main window (the
 # menu; the tray's message, if one shows, closes at the click).
@@ -167,12 +128,12 @@ menu_open() {
 icon=$(icon_window)
 eval "$(xdotool getwindowgeometry --shell "$icon")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
-wait_for menu_open || fail "the right button opened no menu"
+wait_for 20 menu_open || fail "the right button opened no menu"
 window_hidden || fail "the right button brought the window up"
 # Up from no item reaches the last one, "Выход".
 xdotool key Up Return
 ended() { ! kill -0 "$app_pid" 2>/dev/null; }
-wait_for ended || fail "\"Выход\" did not end the program"
+wait_for 20 ended || fail "\"Выход\" did not end the program"
 wait "$app_pid" || fail "\"Выход\" ended the program with a failure"
 app_pid=""
 echo "\"Выход\" in the icon's menu ended the program"

@@ -18,18 +18,9 @@ command -v weston >/dev/null || { echo "weston is not installed"; exit 77; }
 plugins=$(compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-*.so" || true)
 [ -n "$plugins" ] || { echo "Qt's Wayland platform (qt6-wayland) is not installed"; exit 77; }
 
-work="$(mktemp -d)"
-cleanup() {
-  [ -n "${app_pid:-}" ] && kill -9 "$app_pid" 2>/dev/null || true
-  [ -n "${weston_pid:-}" ] && kill "$weston_pid" 2>/dev/null || true
-  stop_x
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+smoke_begin
 start_xvfb
 use_own_user_folders
-unset XDG_SESSION_ID
 cat >"$work/weston.ini" <<'INI'
 [core]
 idle-time=0
@@ -37,14 +28,8 @@ idle-time=0
 background-color=0xff204060
 panel-position=none
 INI
-weston --backend=x11-backend.so --config="$work/weston.ini" --width=1000 --height=740 \
-  --socket=noctiva-test >"$work/weston.log" 2>&1 &
-weston_pid=$!
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/noctiva-test" ] && break; sleep 0.05; done
-[ -S "$XDG_RUNTIME_DIR/noctiva-test" ] || { echo "weston did not start"; cat "$work/weston.log"; exit 1; }
+start_weston noctiva-test --config="$work/weston.ini" --width=1000 --height=740
 
-settings="$XDG_CONFIG_HOME/Tarvel_Programming/Noctiva.ini"
-mkdir -p "$(dirname "$settings")"
 # A note on each of the month's first 28 days and on today.
 {
   printf '[Noctiva]\nZam=True\n'

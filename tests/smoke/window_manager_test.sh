@@ -19,14 +19,8 @@ cover="$3"
 out="$4"
 mkdir -p "$out"
 
-work="$(mktemp -d)"
-cleanup() {
-  [ -n "${cover_pid:-}" ] && kill "$cover_pid" 2>/dev/null || true
-  [ -n "${app_pid:-}" ] && kill -9 "$app_pid" 2>/dev/null || true
-  stop_x
-  rm -rf "$work"
-}
-trap cleanup EXIT
+smoke_begin
+test_cleanup() { [ -z "${cover_pid:-}" ] || kill "$cover_pid" 2>/dev/null; }
 fail() {
   echo "FAIL: $*"
   "$grab" "$out/wm_failure.png" >/dev/null 2>&1 || true
@@ -35,11 +29,8 @@ fail() {
 
 start_xvfb
 use_own_user_folders
-unset XDG_SESSION_ID
 start_openbox
 
-settings="$XDG_CONFIG_HOME/Tarvel_Programming/Noctiva.ini"
-mkdir -p "$(dirname "$settings")"
 today=$(date +%d.%m.%Y)
 line="Полнолуние в Близнецах: закончить начатое, раздать долги, не начинать новых дел."
 note=""
@@ -56,18 +47,6 @@ outer_corner_of() {
 # The program's visible balloon windows (the balloon's title is one space).
 balloons() {
   xdotool search --all --onlyvisible --pid "$app_pid" --name '^ $' 2>/dev/null || true
-}
-# The first visible window that `xdotool search` finds with the given
-# conditions, waiting up to 10 seconds (search --sync gives up when a window
-# it looks at goes away meanwhile, as the splash does).
-wait_window() {
-  local found
-  for _ in $(seq 100); do
-    found=$(xdotool search --all --onlyvisible "$@" 2>/dev/null | sed -n 1p) || true
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1
-  done
-  return 1
 }
 
 "$program" >"$work/log" 2>&1 &
@@ -157,8 +136,5 @@ dy=$((ey - wy))
 xdotool key Escape
 sleep 0.3
 
-kill -TERM "$app_pid"
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "SIGTERM did not end the program"
-app_pid=""
+end_program
 echo "window manager test passed"

@@ -42,6 +42,7 @@ Multistatus ParseMultistatus(const QByteArray& xml) {
             } else if (ns == kDav && name == QLatin1String("response")) {
                 inResponse = true;
                 response = DavResponse{};
+                continue;
             } else if (inResponse && ns == kDav && name == QLatin1String("propstat")) {
                 inPropstat = true;
                 props = DavResponse{};

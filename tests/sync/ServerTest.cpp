@@ -100,7 +100,7 @@ class Server {
                                     "htpasswd_encryption = plain\n"
                                     "[rights]\ntype = owner_only\n"
                                     "[storage]\nfilesystem_folder = %3\n"
-                                    "[logging]\nlevel = warning\n")
+                                    "[logging]\nlevel = error\n")
                          .arg(port_)
                          .arg(dir_.filePath("users"), dir_.filePath("collections"))
                          .toUtf8());
@@ -321,6 +321,64 @@ TEST_F(ServerTest, LosingTheStateFileCostsAListingNeverANote) {
     EXPECT_EQ(a.read(kDay1), JoinConflict("мой", "другой"));
     ASSERT_TRUE(b.sync(principal()).ok);
     EXPECT_EQ(b.read(kDay1), JoinConflict("мой", "другой"));
+}
+
+struct ToolRun {
+    int status;
+    QString out, err;
+};
+
+ToolRun RunTool(const QString& configHome, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", configHome);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(NOCTIVA_MOON), QStringList{"sync"} + args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST_F(ServerTest, TheCommandLineSyncsTellsConflictsAndFailuresAndKeepsNoPassword) {
+    QTemporaryDir home;
+    const QString ini = home.filePath("Tarvel_Programming/Noctiva.ini");
+    QDir().mkpath(home.filePath("Tarvel_Programming"));
+    platform::SettingsStore settings(ini);
+    notes::NoteStore store(settings);
+    ASSERT_TRUE(store.WriteNote(notes::SerialOf(kDay1), "из командной строки"));
+
+    ToolRun run = RunTool(home.path(), {"--url", principal().toString(), "--user", "alice",
+                                        "--password-command", "echo alicepw"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    Install b;
+    ASSERT_TRUE(b.sync(principal()).ok);
+    EXPECT_EQ(b.read(kDay1), "из командной строки");
+
+    // The account is saved, the password is not; a conflict is one line.
+    b.write(kDay1, "там");
+    ASSERT_TRUE(b.sync(principal()).ok);
+    ASSERT_TRUE(store.WriteNote(notes::SerialOf(kDay1), "здесь"));
+    run = RunTool(home.path(), {"--password-command", "printf 'alicepw\\nnot this'"});
+    EXPECT_EQ(run.status, 3) << run.err.toStdString();
+    EXPECT_EQ(run.out.count('\n'), 1);
+    EXPECT_TRUE(run.out.startsWith("2026-03-03: ")) << run.out.toStdString();
+    EXPECT_EQ(store.ReadNote(notes::SerialOf(kDay1)), JoinConflict("здесь", "там"));
+    for (const QString& file : QDir(home.filePath("Tarvel_Programming")).entryList(QDir::Files)) {
+        QFile f(home.filePath("Tarvel_Programming/" + file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains("alicepw")) << file.toStdString();
+    }
+
+    // Failures: one line on stderr, status 1.
+    for (const QString& command : {QString("echo wrong"), QString("exit 4")}) {
+        run = RunTool(home.path(), {"--password-command", command});
+        EXPECT_EQ(run.status, 1) << command.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    }
+    server_.stop();
+    run = RunTool(home.path(), {"--password-command", "echo alicepw"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.startsWith("noctiva-moon: sync failed: ")) << run.err.toStdString();
 }
 
 // Faults between the client and the server: a proxy that spoils the next write.

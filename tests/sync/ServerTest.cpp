@@ -68,6 +68,12 @@ class Install {
     }
     QString read(QDate date) const { return store_.ReadNote(notes::SerialOf(date)); }
     std::vector<std::pair<QDate, QString>> all() const { return store_.AllNotes(); }
+    void setToken(const QString& token) {
+        const QString path = StatePathFor(settings_.filePath());
+        SyncState state = ReadState(path);
+        state.token = token;
+        ASSERT_EQ(WriteState(path, state), "");
+    }
     void dropState() { ASSERT_TRUE(QFile::remove(StatePathFor(settings_.filePath()))); }
     QString collection() const { return ReadState(StatePathFor(settings_.filePath())).collection; }
 
@@ -239,6 +245,25 @@ TEST_F(ServerTest, LosingTheStateFileCostsAListingNeverANote) {
     EXPECT_EQ(a.read(kDay1), JoinConflict("мой", "другой"));
     ASSERT_TRUE(b.sync(principal()).ok);
     EXPECT_EQ(b.read(kDay1), JoinConflict("мой", "другой"));
+}
+
+TEST_F(ServerTest, ARefusedSyncTokenFallsBackToTheFullListing) {
+    Install a, b;
+    a.write(kDay1, "раз");
+    a.write(kDay2, "два");
+    ASSERT_TRUE(a.sync(principal()).ok);
+    ASSERT_TRUE(b.sync(principal()).ok);
+    b.write(kDay1, "изменено");
+    b.write(kDay2, "");
+    ASSERT_TRUE(b.sync(principal()).ok);
+    for (const QString& token : {QString("http://radicale.org/ns/sync/expired"), QString()}) {
+        a.setToken(token);
+        const SyncReport r = a.sync(principal());
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(a.read(kDay1), "изменено");
+        EXPECT_EQ(a.read(kDay2), "");
+        EXPECT_EQ(r.uploaded, 0);
+    }
 }
 
 struct ToolRun {

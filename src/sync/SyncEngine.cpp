@@ -1,5 +1,6 @@
 #include "sync/SyncEngine.h"
 
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkReply>
 
@@ -600,7 +601,10 @@ void SyncEngine::complete() {
         // already known are recognised by their ETags.
         now_.token = old_.token;
     }
-    const QString error = WriteState(statePath_, now_);
+    // A sync that changed nothing leaves the file as it is.
+    const QString error = now_ == old_ && QFileInfo::exists(statePath_)
+                              ? QString()
+                              : WriteState(statePath_, now_);
     if (!error.isEmpty() && report_.error.isEmpty()) {
         report_.error = QStringLiteral("состояние синхронизации не записано: %1").arg(error);
     }

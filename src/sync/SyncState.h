@@ -23,6 +23,8 @@ struct ObjectState {
     QDate date;
     QString text;    // the note's text at the last sync
     QByteArray ics;  // the object as last seen, so that a change keeps its other properties
+
+    bool operator==(const ObjectState&) const = default;
 };
 
 struct SyncState {
@@ -33,6 +35,8 @@ struct SyncState {
     std::map<QString, ObjectState> objects;  // by the object's path
     // The object that stands for each date's note at the last sync.
     std::map<QDate, QString> primary;
+
+    bool operator==(const SyncState&) const = default;
 };
 
 // "<settings folder>/Noctiva-sync.json" beside the settings file.

@@ -21,6 +21,7 @@ TARGETS = {
     "src/platform/codepage": "noctiva_codepage",
     "src/theme": "noctiva_theme",
     "src/notes": "noctiva_notes",
+    "src/sync": "noctiva_sync",
     "src/search": "noctiva_search",
     "src/shell": "noctiva_shell",
     "src/shell/calendar": "noctiva_calendar",

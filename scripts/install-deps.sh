@@ -9,6 +9,7 @@ packages=(
   libzip-dev zipcmp zipmerge ziptool nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core tzdata xvfb xauth xdotool x11-utils openbox trayer dunst dbus-daemon weston qt6-wayland
   libical-dev python3-icalendar python3-ephem libnova-dev
+  python3-radicale python3-caldav
   python3-pyatspi at-spi2-core dbus-daemon
   desktop-file-utils appstream libglib2.0-bin
   lintian file man-db dpkg-dev

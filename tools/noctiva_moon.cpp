@@ -6,6 +6,10 @@
 #include "Output.h"
 #include "core/ZoneCheck.h"
 
+#ifdef NOCTIVA_MOON_SYNC
+#include "SyncCommand.h"
+#endif
+
 #ifdef NOCTIVA_MOON_NOTES
 #include "notes/NoteStore.h"
 #include "platform/SavedSky.h"
@@ -49,6 +53,11 @@ int main(int argc, char** argv) {
     noctiva::tools::DescriptorBuffer stdoutBuffer(STDOUT_FILENO);
     std::ostream out(&stdoutBuffer);
     std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef NOCTIVA_MOON_SYNC
+    if (!args.empty() && args.front() == "sync") {
+        return noctiva::tools::RunSyncCommand(args, out, std::cerr);
+    }
+#endif
 #ifdef NOCTIVA_MOON_NOTES
     const noctiva::tools::WindowReaders window{ReadNotes, ReadPlace, ReadRule, ReadConvention};
 #else

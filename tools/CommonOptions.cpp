@@ -186,6 +186,24 @@ core::DateSerial NowLocal(const core::ZoneSource& zone) {
     return core::UTToLocal(core::NowUniversal(), zone);
 }
 
+std::pair<core::DateSerial, core::DateSerial> LocalDatesAsUt(core::DateSerial fromDate,
+                                                             core::DateSerial toDate,
+                                                             const core::TimeConverter& conv) {
+    const core::CivilTime last = core::CivilFromSerial(toDate);
+    return {conv.LocalToUT(fromDate),
+            conv.LocalToUT(core::SerialFromCivil(last.year, last.month, last.day + 1))};
+}
+
+nlohmann::ordered_json LocalJson(const std::optional<core::DateSerial>& ut,
+                                 const core::TimeConverter& conv) {
+    return ut ? nlohmann::ordered_json(core::FormatIsoDateTime(conv.UTToLocal(*ut)))
+              : nlohmann::ordered_json();
+}
+
+double Rounded(double x, double unit) {
+    return std::round(x / unit) * unit;
+}
+
 nlohmann::ordered_json PlaceJson(const core::Place& place) {
     nlohmann::ordered_json j;
     j["name"] = place.name.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(place.name);

@@ -55,6 +55,15 @@ core::VoidConvention ResolveConvention(const std::optional<core::VoidConvention>
                                        const ConventionReader& readConvention);
 
 core::DateSerial NowLocal(const core::ZoneSource& zone);
+// The UT stretch of local dates from one to another, both included.
+std::pair<core::DateSerial, core::DateSerial> LocalDatesAsUt(core::DateSerial fromDate,
+                                                             core::DateSerial toDate,
+                                                             const core::TimeConverter& conv);
+// A UT instant as local ISO time, null when there is none.
+nlohmann::ordered_json LocalJson(const std::optional<core::DateSerial>& ut,
+                                 const core::TimeConverter& conv);
+// x to the nearest multiple of unit, for JSON without 17 digits.
+double Rounded(double x, double unit);
 
 nlohmann::ordered_json PlaceJson(const core::Place& place);
 // "Москва, 55.7558° 37.6173°"; the coordinates alone for a place without a name.

@@ -8,6 +8,7 @@
 
 #include "core/MoonSky.h"
 #include "core/Phases.h"
+#include "core/SkyMath.h"
 #include "core/Sun.h"
 
 namespace noctiva::core {
@@ -161,35 +162,10 @@ double Minimum(F f, double a, double b) {
 }
 
 // The root of a function that changes sign between a and b, to a tenth of a
-// second, by regula falsi with the Illinois change.
+// second.
 template <class F>
 double Root(F f, double a, double b) {
-    double fa = f(a);
-    double fb = f(b);
-    int side = 0;
-    for (int i = 0; i < 80 && b - a > 0.1 * kSecond; ++i) {
-        double c = (a * fb - b * fa) / (fb - fa);
-        if (!(c > a && c < b)) {
-            c = (a + b) / 2;
-        }
-        const double fc = f(c);
-        if ((fc < 0) == (fa < 0)) {
-            a = c;
-            fa = fc;
-            if (side == -1) {
-                fb /= 2;
-            }
-            side = -1;
-        } else {
-            b = c;
-            fb = fc;
-            if (side == 1) {
-                fa /= 2;
-            }
-            side = 1;
-        }
-    }
-    return fb == fa ? (a + b) / 2 : (a * fb - b * fa) / (fb - fa);
+    return sky::FalsePositionRoot(f, a, f(a), b, f(b), 0.1 * kSecond, 80);
 }
 
 // The crossing of zero by f going outward from `inside` (f < 0) towards

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "core/DateText.h"
+#include "core/SkyMath.h"
 
 namespace noctiva::core {
 
@@ -259,33 +260,10 @@ constexpr double kStepDays = 20.0 / 1440;
 constexpr double kSecond = 1.0 / 86400;
 
 // The root of a function that changes sign between a and b, to a tenth of a
-// second, by regula falsi with the Illinois change.
+// second.
 template <class F>
 double Root(F f, double a, double fa, double b, double fb) {
-    int side = 0;
-    for (int i = 0; i < 60 && b - a > 0.1 * kSecond; ++i) {
-        double c = (a * fb - b * fa) / (fb - fa);
-        if (!(c > a && c < b)) {
-            c = (a + b) / 2;
-        }
-        const double fc = f(c);
-        if ((fc < 0) == (fa < 0)) {
-            a = c;
-            fa = fc;
-            if (side == -1) {
-                fb /= 2;
-            }
-            side = -1;
-        } else {
-            b = c;
-            fb = fc;
-            if (side == 1) {
-                fa /= 2;
-            }
-            side = 1;
-        }
-    }
-    return (a * fb - b * fa) / (fb - fa);
+    return sky::FalsePositionRoot(f, a, fa, b, fb, 0.1 * kSecond, 60);
 }
 
 struct Found {
@@ -400,16 +378,9 @@ MoonPosition MoonPositionAt(JulianDay jdTT) {
     p.longitude = Normalized(lp + sl / 1e6);
     p.latitude = sb / 1e6;
     p.distanceKm = 385000.56 + sr / 1000;
-    // The mean obliquity of the ecliptic.
-    const double eps = Radians(23.4392911111 - (46.8150 * t + 0.00059 * t2 - 0.001813 * t3) / 3600);
-    const double lam = Radians(p.longitude);
-    const double bet = Radians(p.latitude);
-    p.rightAscension = Normalized(
-        std::atan2(std::sin(lam) * std::cos(eps) - std::tan(bet) * std::sin(eps), std::cos(lam)) /
-        kDegree);
-    p.declination =
-        std::asin(std::sin(bet) * std::cos(eps) + std::cos(bet) * std::sin(eps) * std::sin(lam)) /
-        kDegree;
+    const sky::Equatorial eq = sky::EquatorialOfEcliptic(p.longitude, p.latitude, t);
+    p.rightAscension = eq.rightAscension;
+    p.declination = eq.declination;
     return p;
 }
 

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/MoonSky.h"
+#include "core/SkyMath.h"
 
 namespace noctiva::core {
 
@@ -225,16 +226,9 @@ SunPosition SunPositionAt(JulianDay jdTT) {
     p.longitude = Normalized(lon);
     p.latitude = lat;
     p.distanceAu = r;
-    const double eps =
-        (23.4392911111 - (46.8150 * t + 0.00059 * t * t - 0.001813 * t * t * t) / 3600) * kDegree;
-    const double lam = p.longitude * kDegree;
-    const double bet = lat * kDegree;
-    p.rightAscension = Normalized(
-        std::atan2(std::sin(lam) * std::cos(eps) - std::tan(bet) * std::sin(eps), std::cos(lam)) /
-        kDegree);
-    p.declination =
-        std::asin(std::sin(bet) * std::cos(eps) + std::cos(bet) * std::sin(eps) * std::sin(lam)) /
-        kDegree;
+    const sky::Equatorial e = sky::EquatorialOfEcliptic(p.longitude, lat, t);
+    p.rightAscension = e.rightAscension;
+    p.declination = e.declination;
     return p;
 }
 

@@ -10,26 +10,6 @@ namespace noctiva::tools {
 
 namespace {
 
-// The UT stretch of local dates from one to another, both included.
-std::pair<core::DateSerial, core::DateSerial> LocalDatesAsUt(core::DateSerial fromDate,
-                                                             core::DateSerial toDate,
-                                                             const core::TimeConverter& conv) {
-    const core::CivilTime last = core::CivilFromSerial(toDate);
-    return {conv.LocalToUT(fromDate),
-            conv.LocalToUT(core::SerialFromCivil(last.year, last.month, last.day + 1))};
-}
-
-// A UT instant as local ISO time, null when there is none.
-nlohmann::ordered_json LocalJson(const std::optional<core::DateSerial>& ut,
-                                 const core::TimeConverter& conv) {
-    return ut ? nlohmann::ordered_json(core::FormatIsoDateTime(conv.UTToLocal(*ut)))
-              : nlohmann::ordered_json();
-}
-
-double Rounded(double x, double unit) {
-    return std::round(x / unit) * unit;
-}
-
 // The perigees and apogees on the local dates from one to another.
 void PrintApsides(core::DateSerial fromDate, core::DateSerial toDate, const core::ZoneSource& zone,
                   bool json, std::ostream& out) {

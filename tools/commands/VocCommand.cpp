@@ -36,8 +36,8 @@ void PrintVoids(core::DateSerial fromDate, core::DateSerial toDate, core::VoidCo
                 const core::ZoneSource& zone, bool json, std::ostream& out) {
     const core::TimeConverter conv(zone);
     const ephemeris::LibnovaSky planets;
-    const auto voids = core::VoidsOfCourse(planets, convention, conv.LocalToUT(fromDate),
-                                           conv.LocalToUT(toDate + 1));
+    const auto [fromUt, toUt] = LocalDatesAsUt(fromDate, toDate, conv);
+    const auto voids = core::VoidsOfCourse(planets, convention, fromUt, toUt);
     if (json) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const core::VoidOfCourse& v : voids) {

@@ -10,7 +10,13 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs="$(nproc)"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOCTIVA_WERROR=ON
+# The full build and the install build below compile the program's own files
+# with the same flags: ccache, with paths taken relative to this folder, lets
+# the second reuse what the first compiled.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNOCTIVA_WERROR=ON "${launcher[@]}"
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
@@ -30,7 +36,7 @@ tests/descriptions/fuzz/run_fuzz.sh build-fuzz 15
 # The README's install build, as a packager makes it: optimised, no tests, so
 # neither GoogleTest nor Google Benchmark is needed.
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DNOCTIVA_BENCH=OFF -DBUILD_TESTING=OFF \
-  -DNOCTIVA_WERROR=ON
+  -DNOCTIVA_WERROR=ON "${launcher[@]}"
 cmake --build build-release -j"$jobs"
 build-release/tools/noctiva-moon --utc-offset 180 report --at 2009-12-09T18:30 >/dev/null
 echo "release build passed"

@@ -64,8 +64,12 @@ DayReport ComputeDayReport(DateSerial local, const ZoneSource& zone, const Lunar
         const CivilTime c = CivilFromSerial(local);
         r.voids = VoidsOfDay(*voids.planets, voids.convention, c.year, c.month, c.day, conv);
         for (const VoidOfCourse& v : r.voids) {
-            r.voidText +=
-                (r.voidText.empty() ? "" : "\n") + VoidLine(v, conv) + "\n" + LastAspectLine(v);
+            if (!r.voidText.empty()) {
+                r.voidText += '\n';
+            }
+            r.voidText += VoidLine(v, conv);
+            r.voidText += '\n';
+            r.voidText += LastAspectLine(v);
             if (v.beginUt <= r.ut && r.ut < v.endUt) {
                 r.voidNow = v;
             }

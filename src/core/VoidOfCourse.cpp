@@ -343,11 +343,17 @@ std::string VoidTooltip(const std::vector<VoidOfCourse>& voids, VoidConvention c
     if (voids.empty()) {
         return "Луна без курса: нет";
     }
-    std::string text = "Луна без курса: " + std::string(ConventionText(convention));
+    const std::string head = "Луна без курса: ";
+    std::string text = head;
+    text += ConventionText(convention);
     for (const VoidOfCourse& v : voids) {
-        text += "\n" + VoidLine(v, conv).substr(std::string("Луна без курса: ").size()) + ", " +
-                LastAspectLine(v) + ";\nдо входа Луны " + SignInText(v.nextSign) +
-                " по полной теории Луны";
+        text += '\n';
+        text += VoidLine(v, conv).substr(head.size());
+        text += ", ";
+        text += LastAspectLine(v);
+        text += ";\nдо входа Луны ";
+        text += SignInText(v.nextSign);
+        text += " по полной теории Луны";
     }
     return text;
 }

@@ -26,7 +26,13 @@ printf '[Noctiva]\nDescriptions\\%s=%s\n' "$today" "$note" >"$settings"
 app_pid=$!
 win=$(wait_window --pid "$app_pid" --name "Tarvel Noctiva") ||
   { echo "no main window on the screen"; cat "$work/log"; exit 1; }
-sleep 2 # the splash closes, the note's balloon comes up
+# The note's balloon (a window titled " ") comes up, and the splash closes:
+# the program then shows the main window and the balloon alone.
+wait_window --pid "$app_pid" --name "^ $" >/dev/null ||
+  { echo "the note's balloon did not come up"; cat "$work/log"; exit 1; }
+shown_windows() { xdotool search --all --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
+wait_for 20 eval '[ "$(shown_windows)" -le 2 ]' ||
+  { echo "the splash did not close: $(shown_windows) windows shown"; exit 1; }
 kill -0 "$app_pid" || { echo "the program ended at start"; cat "$work/log"; exit 1; }
 
 colours=$("$grab" "$out/main_window.png")

@@ -53,8 +53,11 @@ balloons() {
 app_pid=$!
 win=$(wait_window --pid "$app_pid" --name "Tarvel Noctiva") ||
   fail "no main window on the screen"
-sleep 2  # the splash closes, the window settles in its frame
+# The splash closes; today's note balloon comes up.
+wait_for 20 eval '[ "$(xdotool search --all --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l)" -le 2 ]' ||
+  fail "the splash did not close"
 kill -0 "$app_pid" || fail "the program ended at start"
+wait_for 20 eval '[ -n "$(balloons)" ]' || fail "no balloon for today's note"
 
 # 1. Today's note balloon.
 balloon=$(balloons | sed -n 1p)
@@ -86,8 +89,8 @@ before=$("$grab" "$work/before.png" "$inside_x" "$inside_y" | sed -n 2p)
   [ $((16#${before:5:2})) -ge 128 ] || fail "the balloon is not on the screen (pixel $before)"
 "$cover" $((bx - 20)) $((by + 40)) 300 120 '#ff00ff' >"$work/cover.log" 2>&1 &
 cover_pid=$!
-for _ in $(seq 50); do grep -q shown "$work/cover.log" && break; sleep 0.1; done
-sleep 0.5
+pixel_at() { "$grab" "$work/pixel.png" "$inside_x" "$inside_y" | sed -n 2p; }
+wait_for 10 eval '[ "$(pixel_at)" = "#ff00ff" ]' || true
 covered=$("$grab" "$out/balloon_covered.png" "$inside_x" "$inside_y" | sed -n 2p)
 [ "$covered" = "#ff00ff" ] ||
   fail "another program's window does not cover the balloon (pixel $covered)"
@@ -101,29 +104,35 @@ sleep 1
 click_at 390 52  # again: the window manager may have taken the first click to focus the window
 sleep 1.5
 click_at 357 18  # the next day: the balloon closes (no note)
-sleep 1.5
-[ -z "$(balloons)" ] || fail "the balloon stays on a day without a note"
+wait_for 10 eval '[ -z "$(balloons)" ]' || fail "the balloon stays on a day without a note"
 click_at 20 18  # back to today: its balloon again
-sleep 1.5
-[ -n "$(balloons)" ] || fail "no balloon for today's note on the calendar page"
+wait_for 10 eval '[ -n "$(balloons)" ]' || fail "no balloon for today's note on the calendar page"
 click_at 450 470  # the sign legend: nothing but the window raised; the balloon stays above it
 sleep 0.5
 "$grab" "$out/long_note_balloon_calendar.png" >/dev/null
 click_at 684 138  # "Удалить заметку"
 question=$(wait_window --pid "$app_pid" --name '^Noctiva$') ||
   fail "the delete question did not come up"
-sleep 0.5
+wait_for 10 eval '[ -z "$(balloons)" ]' || fail "the balloon stays over the delete question"
 "$grab" "$out/delete_question.png" >/dev/null
-[ -z "$(balloons)" ] || fail "the balloon stays over the delete question"
 xdotool key Escape  # "Нет"
-sleep 0.5
+wait_for 10 eval '[ -z "$(xdotool search --all --onlyvisible --pid "$app_pid" --name "^Noctiva\$" 2>/dev/null)" ]' ||
+  fail "the delete question did not close on Escape"
 grep -q "$today" "$settings" || fail "the note went although the answer was no"
 
 # 4. The note editor at the main window's corner, frame included.
 click_at 684 112  # "Добавить или изменить заметку"
 editor=$(wait_window --pid "$app_pid" --name 'заметки дня') ||
   fail "the note editor did not come up"
-sleep 1  # framed, and moved again if its frame was not the expected one
+# Framed, and moved again if its frame was not the expected one.
+corner_matches() {
+  local ex ey wx wy
+  read -r ex ey < <(outer_corner_of "$editor")
+  read -r wx wy < <(outer_corner_of "$win")
+  [ "$(extents_of "$editor")" != "0 0 0 0" ] && [ $((ex - wx)) -ge -1 ] && [ $((ex - wx)) -le 1 ] &&
+    [ $((ey - wy)) -ge -1 ] && [ $((ey - wy)) -le 1 ]
+}
+wait_for 10 corner_matches || true
 read -r ex ey < <(outer_corner_of "$editor")
 read -r wx wy < <(outer_corner_of "$win")
 echo "outer bottom-right: editor $ex $ey, main window $wx $wy; editor frame $(extents_of "$editor")"

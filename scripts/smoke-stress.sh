@@ -6,7 +6,9 @@
 #
 #   scripts/smoke-stress.sh [BUILD_DIR] [RUNS]     (defaults: build, 25)
 #
-# Set BUSY=2 to load the machine with that many busy loops as well.
+# Set BUSY=2 to load the machine with that many busy loops as well, JOBS=3 to
+# run three tests side by side (each one's runs still one after another), and
+# TESTS='regex' to run only the smoke tests whose names match.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -53,20 +55,31 @@ for ((i = 0; i < ${BUSY:-0}; i++)); do
   busy_pids+=($!)
 done
 
-failed=0
-mapfile -t tests < <(ctest --test-dir "$build" -N -R '^smoke\.' | awk '/Test +#/ {print $3}')
-for test in "${tests[@]}"; do
-  log="$work/$test.log"
-  passed=0
+mapfile -t tests < <(ctest --test-dir "$build" -N -R "${TESTS:-^smoke\.}" | awk '/Test +#/ {print $3}')
+# repeat TEST: its runs one after another; the failures' output, then a line
+# "TEST: N of RUNS passed"; status 1 when a run failed.
+repeat() {
+  local test="$1" log="$work/$1.log" passed=0 run
   for ((run = 1; run <= runs; run++)); do
     if ctest --test-dir "$build" -R "^${test//./\\.}\$" --output-on-failure >"$log" 2>&1; then
       passed=$((passed + 1))
     else
-      failed=$((failed + 1))
       echo "$test: run $run failed:"
       sed 's/^/  /' "$log"
     fi
   done
   echo "$test: $passed of $runs passed"
+  [ "$passed" -eq "$runs" ]
+}
+failed=0
+running=()
+for test in "${tests[@]}"; do
+  repeat "$test" &
+  running+=($!)
+  if [ "${#running[@]}" -ge "${JOBS:-1}" ]; then
+    wait "${running[0]}" || failed=1
+    running=("${running[@]:1}")
+  fi
 done
+for pid in "${running[@]}"; do wait "$pid" || failed=1; done
 [ "$failed" -eq 0 ]

@@ -92,6 +92,38 @@ QLabel* Heading(QWidget* parent, QRect r, const QString& text, const QColor& bas
     return l;
 }
 
+// The three panels that the page's parts lie on.
+void BuildPanels(QWidget* page, const SchemeColors& sc) {
+    using theme::SchemeRole;
+    theme::SetSchemeRole(Panel(page, Twips(90, 135, 5760, 4725), sc.light, sc.dark),  // Shape7
+                         SchemeRole::Panel);
+    theme::SetSchemeRole(Panel(page, Twips(90, 4980, 8325, 1800), sc.pale, sc.dark),  // Shape8
+                         SchemeRole::PalePanel);
+    theme::SetSchemeRole(Panel(page, Twips(5940, 135, 2460, 4725), sc.pale, sc.dark),  // Shape3
+                         SchemeRole::PalePanel);
+}
+
+void BuildLegend(QWidget* page) {
+    using theme::SchemeRole;
+    // The sign legend: Aries to Virgo on the left, Libra to Pisces on the right.
+    auto* legend = new QFrame(page);
+    legend->setGeometry(Twips(105, 4995, 8295, 1770));
+    legend->setEnabled(false);
+    theme::SetSchemeRole(legend, SchemeRole::PaleArea);
+    for (int s = 0; s < 12; ++s) {
+        const int col = s / 6;
+        const int row = s % 6;
+        auto* glyph = new QLabel(platform::SignGlyph(s + 1), legend);
+        glyph->setFont(QFont(platform::GlyphFamily(), 10));
+        glyph->setGeometry(TwipsToPixels(col == 0 ? 135 : 4275), 4 + row * 19, 20, 18);
+        auto* text = new QLabel(QString::fromUtf8(kLegendTexts[static_cast<size_t>(s)]), legend);
+        text->setFont(platform::UiFont(7.5));
+        text->setGeometry(TwipsToPixels(col == 0 ? 470 : 4595), 4 + row * 19, 250, 18);
+        theme::SetDesignedText(text, theme::kLegendColour);
+        theme::SetDesignedText(glyph, theme::kLegendColour);
+    }
+}
+
 }  // namespace
 
 CalendarPage::CalendarPage(QWidget* page, Selection& selection, const core::ZoneSource& zone,
@@ -109,14 +141,15 @@ CalendarPage::CalendarPage(QWidget* page, Selection& selection, const core::Zone
 CalendarPage::~CalendarPage() = default;
 
 void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
-    using theme::SchemeRole;
-    theme::SetSchemeRole(Panel(page, Twips(90, 135, 5760, 4725), sc.light, sc.dark),  // Shape7
-                         SchemeRole::Panel);
-    theme::SetSchemeRole(Panel(page, Twips(90, 4980, 8325, 1800), sc.pale, sc.dark),  // Shape8
-                         SchemeRole::PalePanel);
-    theme::SetSchemeRole(Panel(page, Twips(5940, 135, 2460, 4725), sc.pale, sc.dark),  // Shape3
-                         SchemeRole::PalePanel);
+    BuildPanels(page, sc);
+    BuildHeader(page, sc);
+    BuildGrid(page, sc);
+    BuildLegend(page);
+    columns_ = BuildColumns(page, sc);
+}
 
+void CalendarPage::BuildHeader(QWidget* page, const SchemeColors& sc) {
+    using theme::SchemeRole;
     // Month header: arrows and the caption.
     auto* header = new QLabel(page);  // Picture5
     header->setGeometry(Twips(225, 285, 5475, 525));
@@ -127,17 +160,17 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
     theme::SetSchemeRole(header, SchemeRole::HeaderStrip);
     header->setMouseTracking(true);
     header->installEventFilter(this);
-    previousMonthArrow_ = platform::PictureCommand(
+    arrows_.previous = platform::PictureCommand(
         header, pictures::pixmap(u"arrow_prev", Twips(675, 105, 360, 360).size()),
         Twips(675, 105, 360, 360).size(), QStringLiteral("Предыдущий месяц"));
-    previousMonthArrow_->move(Twips(675, 105, 360, 360).topLeft());
-    nextMonthArrow_ = platform::PictureCommand(
+    arrows_.previous->move(Twips(675, 105, 360, 360).topLeft());
+    arrows_.next = platform::PictureCommand(
         header, pictures::pixmap(u"arrow_next", Twips(4410, 105, 360, 360).size()),
         Twips(4410, 105, 360, 360).size(), QStringLiteral("Следующий месяц"));
-    nextMonthArrow_->move(Twips(4410, 105, 360, 360).topLeft());
-    nextMonthArrow_->setObjectName(QStringLiteral("Image13"));
-    previousMonthArrow_->setObjectName(QStringLiteral("Image14"));
-    for (CommandWidget* arrow : {nextMonthArrow_, previousMonthArrow_}) {
+    arrows_.next->move(Twips(4410, 105, 360, 360).topLeft());
+    arrows_.next->setObjectName(QStringLiteral("Image13"));
+    arrows_.previous->setObjectName(QStringLiteral("Image14"));
+    for (CommandWidget* arrow : {arrows_.next, arrows_.previous}) {
         // The header below would hide the frame again.
         QObject::connect(arrow, &CommandWidget::hovered, this, &CalendarPage::arrowHovered);
     }
@@ -145,7 +178,10 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
     caption_->setGeometry(Twips(1440, 120, 2610, 330));
     caption_->setAlignment(Qt::AlignCenter);
     caption_->setFont(platform::UiFont(9.75, true));
+}
 
+void CalendarPage::BuildGrid(QWidget* page, const SchemeColors& sc) {
+    using theme::SchemeRole;
     // The grid with its weekday headers and the hint.
     grid_ = new QFrame(page);
     grid_->setGeometry(Twips(135, 780, 5655, 4065));
@@ -193,39 +229,25 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
         QStringLiteral("Для добавления / изменения заметки дважды щелкните по дню"), grid_);
     hint->setGeometry(Twips(105, 3825, 5550, 240));
     hint->setFont(platform::UiFont(7.5));
+}
 
-    // The sign legend: Aries to Virgo on the left, Libra to Pisces on the right.
-    legend_ = new QFrame(page);
-    legend_->setGeometry(Twips(105, 4995, 8295, 1770));
-    legend_->setEnabled(false);
-    theme::SetSchemeRole(legend_, SchemeRole::PaleArea);
-    for (int s = 0; s < 12; ++s) {
-        const int col = s / 6;
-        const int row = s % 6;
-        auto* glyph = new QLabel(platform::SignGlyph(s + 1), legend_);
-        glyph->setFont(QFont(platform::GlyphFamily(), 10));
-        glyph->setGeometry(TwipsToPixels(col == 0 ? 135 : 4275), 4 + row * 19, 20, 18);
-        auto* text = new QLabel(QString::fromUtf8(kLegendTexts[static_cast<size_t>(s)]), legend_);
-        text->setFont(platform::UiFont(7.5));
-        text->setGeometry(TwipsToPixels(col == 0 ? 470 : 4595), 4 + row * 19, 250, 18);
-        theme::SetDesignedText(text, theme::kLegendColour);
-        theme::SetDesignedText(glyph, theme::kLegendColour);
-    }
-
+CalendarPage::Columns CalendarPage::BuildColumns(QWidget* page, const SchemeColors& sc) {
+    using theme::SchemeRole;
     // The columns of the note commands and of the date search.
-    commands_ = new QWidget(page);
-    commands_->setGeometry(Twips(5955, 150, 2430, 1250));
-    theme::SetSchemeRole(Heading(commands_, QRect(0, 0, commands_->width(), 20),
+    auto* commands = new QWidget(page);
+    commands->setGeometry(Twips(5955, 150, 2430, 1250));
+    theme::SetSchemeRole(Heading(commands, QRect(0, 0, commands->width(), 20),
                                  QStringLiteral("Задачи календаря"), sc.base),  // Picture8
                          SchemeRole::HeaderStrip);
-    search_ = new QWidget(page);
-    search_->setGeometry(Twips(5955, 1425, 2430, 3420));
+    auto* search = new QWidget(page);
+    search->setGeometry(Twips(5955, 1425, 2430, 3420));
     // Both columns lie on the pale panel Shape3.
-    theme::SetTextBackdrop(commands_, SchemeRole::PalePanel);
-    theme::SetTextBackdrop(search_, SchemeRole::PalePanel);
-    theme::SetSchemeRole(Heading(search_, QRect(0, 0, search_->width(), 20),
+    theme::SetTextBackdrop(commands, SchemeRole::PalePanel);
+    theme::SetTextBackdrop(search, SchemeRole::PalePanel);
+    theme::SetSchemeRole(Heading(search, QRect(0, 0, search->width(), 20),
                                  QStringLiteral("Поиск даты"), sc.base),  // Picture9
                          SchemeRole::HeaderStrip);
+    return {commands, search};
 }
 
 void CalendarPage::RebuildMonth() {

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTimer>
 
 #include "app/CalendarPage.h"
 #include "app/DayReportController.h"
@@ -21,6 +20,7 @@
 #include "app/SkyOptions.h"
 #include "app/TopBar.h"
 #include "app/WindowCommands.h"
+#include "app/WindowLife.h"
 #include "app/WindowOptions.h"
 #include "app/WindowPages.h"
 #include "app/WindowPlacement.h"
@@ -42,6 +42,25 @@ using platform::PixelsToTwips;
 using platform::TwipsToPixels;
 
 Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::move(ctx)) {
+    life_ = new WindowLife(this);
+    QObject::connect(life_, &WindowLife::splashCanClose, this, &Form1::splashCanClose);
+    SetUpSurface();
+    Wiring w = BuildAreas();
+    AttachNotes(w);
+    AttachHoverFrames(w);
+    AttachSearch(w);
+    AttachDescriptions(w);
+    AttachMoonCalendar(w);
+    AttachShell(w);
+    AttachSky(w);
+    AttachNotifications(w);
+
+    FollowSelection(w);
+    AttachCommands(w);
+    FitToScreen();
+}
+
+void Form1::SetUpSurface() {
     setWindowTitle(QStringLiteral("Tarvel Noctiva - Лунный календарь"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.svg")));
     setFont(platform::UiFont(9));
@@ -55,7 +74,9 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     QPalette pal = palette();
     pal.setColor(QPalette::Window, scheme.base);
     setPalette(pal);
+}
 
+Form1::Wiring Form1::BuildAreas() {
     Wiring w;
     // Before the areas, whose commands stand for its actions.
     w.commands = new WindowCommands(this);
@@ -87,20 +108,18 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
                      &Navigation::GotoDate);
     QObject::connect(&pages_->switcher(), &PageSwitch::calendarShown, w.calendar,
                      &CalendarPage::RebuildMonth);
-    AttachNotes(w);
+    return w;
+}
 
+void Form1::AttachHoverFrames(const Wiring& w) {
     hoverFrames_ = new HoverFrames(this, pages_->page(WindowPages::kCalendar), scheme);
     QObject::connect(w.calendar, &CalendarPage::arrowHovered, this,
                      [this](QWidget* arrow) { hoverFrames_->ShowFrame(arrow, 2); });
     QObject::connect(w.calendar, &CalendarPage::hoverLeft, this,
                      [this] { hoverFrames_->HideFrames(); });
-    AttachSearch(w);
-    AttachDescriptions(w);
-    AttachMoonCalendar(w);
-    AttachShell(w);
-    AttachSky(w);
-    AttachNotifications(w);
+}
 
+void Form1::FollowSelection(const Wiring& w) {
     // The selected instant's subscribers, in this order (the pickers came
     // first): the calendar shows the month and selects the day's cell, the
     // balloon takes the new day, the day report runs. After the exit the
@@ -109,8 +128,9 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     QObject::connect(selection_, &Selection::changed, this,
                      [this] { notes_->balloon().SelectionChanged(); });
     QObject::connect(selection_, &Selection::changed, w.report, &DayReportController::calculate);
+}
 
-    AttachCommands(w);
+void Form1::FitToScreen() {
     // A larger system font enlarges the whole window; then it fits the screen.
     platform::ScaleWidgetTree(this, platform::LayoutScale(QApplication::font()));
     fit_ = new ScreenFit(this);  // after the parts: it may move them into a scroll area
@@ -121,15 +141,6 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
         if (notes_->balloon().BalloonVisible()) {
             notes_->balloon().BalloonEscape();
         }
-    });
-
-    splashTimer_ = new QTimer(this);  // Timer2
-    splashTimer_->setInterval(500);
-    splashTimer_->setSingleShot(true);
-    QObject::connect(splashTimer_, &QTimer::timeout, this, [this] {
-        splashTimer_->deleteLater();
-        splashTimer_ = nullptr;
-        emit splashCanClose();
     });
 }
 
@@ -203,18 +214,26 @@ void Form1::First() {
 }
 
 bool Form1::ExitMe() {
-    if (savedAtExit_) {
+    if (life_->savedAtExit()) {
         return true;
     }
     // A running search ends before its next date.
     search_->StopSearch();
-    savedAtExit_ = true;
+    life_->SetSavedAtExit(true);
     selection_->blockSignals(true);
     notes_->balloon().Dismiss();
-    savedAtExit_ = SaveSettings();
+    life_->SetSavedAtExit(SaveSettings());
     tray_->RemoveIcon();
     pages_->RemovePageFile();
-    return *savedAtExit_;
+    return *life_->savedAtExit();
+}
+
+bool Form1::hasExited() const {
+    return life_->savedAtExit().has_value();
+}
+
+int Form1::exitStatus() const {
+    return life_->savedAtExit().value_or(true) ? 0 : 1;
 }
 
 bool Form1::SaveSettings() {
@@ -231,9 +250,8 @@ bool Form1::SaveSettings() {
 
 void Form1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && splashTimer_ &&
-        !splashTimer_->isActive()) {
-        splashTimer_->start();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        life_->StartSplashClock();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/NotesArea.h"
 #include "app/PageSwitch.h"
 #include "app/WindowCommands.h"
+#include "app/WindowLife.h"
 #include "app/WindowPages.h"
 #include "app/WindowPlacement.h"
 #include "notes/BalloonController.h"
@@ -43,8 +44,8 @@ void Form1::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { notes_->balloon().KeepOnTop(); });
     // A Wayland compositor may never make a new window active: the splash
     // goes half a second after the window shows.
-    if (!WindowPositionsReported() && splashTimer_ && !splashTimer_->isActive()) {
-        splashTimer_->start();
+    if (!WindowPositionsReported()) {
+        life_->StartSplashClock();
     }
 }
 

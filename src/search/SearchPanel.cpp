@@ -54,6 +54,14 @@ constexpr std::chrono::milliseconds kListRefresh{40};
 // How often a running search tells that it goes on: one step of the strip.
 constexpr std::chrono::milliseconds kProgressEvery{Process::kTickMs};
 
+// Places a control of the panel by the page's pixels, in its container, in
+// the panel's font.
+void Place(QWidget* w, int left, int top, int width, int height) {
+    const QPoint origin = w->parentWidget()->pos();
+    w->setGeometry(left - origin.x(), top - origin.y(), width, height);
+    w->setFont(platform::UiFont(8.25));
+}
+
 }  // namespace
 
 QString EntryText(core::DateSerial d) {
@@ -82,16 +90,17 @@ void SearchPanel::StopWorker() {
 }
 
 void SearchPanel::Build(QWidget* container) {
-    // The page's pixels to the container's.
-    const QPoint origin = container->pos();
-    auto place = [&](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(left - origin.x(), top - origin.y(), width, height);
-        w->setFont(platform::UiFont(8.25));
-    };
+    BuildCriteria(container);
+    BuildStartStop(container);
+    BuildResults(container);
+    NameForScreenReaders();
+    WireCommands();
+}
 
+void SearchPanel::BuildCriteria(QWidget* container) {
     auto* modes = new ModeList(container);
     modeList_ = modes;
-    place(modeList_, 402, 128, 153, 21);
+    Place(modeList_, 402, 128, 153, 21);
     for (size_t i = 0; i < kModeItems.size(); ++i) {
         // The closed box shortens the longest mode as the period's caption
         // is shortened, when it has no room for it in the interface font.
@@ -100,7 +109,7 @@ void SearchPanel::Build(QWidget* container) {
     }
 
     criterionCaption_ = new QLabel(container);
-    place(criterionCaption_, 404, 158, 152, 17);
+    Place(criterionCaption_, 404, 158, 152, 17);
     periodTo_ = new QLabel(QStringLiteral("по"), container);
     {
         // Centred in the gap between the two lists, whatever the font.
@@ -108,13 +117,13 @@ void SearchPanel::Build(QWidget* container) {
         const int gap = kCriterionLeft - gapLeft;
         const int width =
             std::min(gap, periodTo_->fontMetrics().horizontalAdvance(periodTo_->text()) + 2);
-        place(periodTo_, gapLeft + (gap - width) / 2, 158, width, 17);
+        Place(periodTo_, gapLeft + (gap - width) / 2, 158, width, 17);
         periodTo_->setAlignment(Qt::AlignCenter);
     }
     firstDayList_ = new QComboBox(container);
-    place(firstDayList_, kCriterionLeft - 2, kCriterionTop, kRangeListWidth, 21);
+    Place(firstDayList_, kCriterionLeft - 2, kCriterionTop, kRangeListWidth, 21);
     lastDayList_ = new QComboBox(container);
-    place(lastDayList_, kCriterionLeft, kCriterionTop, 47, 21);
+    Place(lastDayList_, kCriterionLeft, kCriterionTop, 47, 21);
     for (int n = 0; n <= 31; ++n) {
         firstDayList_->addItem(QString::number(n));
         lastDayList_->addItem(QString::number(n));
@@ -123,10 +132,10 @@ void SearchPanel::Build(QWidget* container) {
     lastDayList_->setCurrentIndex(1);
 
     signCaption_ = new QLabel(kSignCaption, container);
-    place(signCaption_, 404, 187, 102, 14);  // up to the sign list, for any interface font
+    Place(signCaption_, 404, 187, 102, 14);  // up to the sign list, for any interface font
     signCaption_->hide();
     signList_ = new QComboBox(container);
-    place(signList_, kCriterionLeft, kCriterionTop, 47, 23);
+    Place(signList_, kCriterionLeft, kCriterionTop, 47, 23);
     QFont glyphs(platform::GlyphFamily());
     glyphs.setPointSizeF(9.75);
     signList_->setFont(glyphs);
@@ -138,15 +147,17 @@ void SearchPanel::Build(QWidget* container) {
                                Qt::AccessibleTextRole);
     }
     signList_->setCurrentIndex(0);
+}
 
+void SearchPanel::BuildStartStop(QWidget* container) {
     // Start and stop: the icon and its caption under the hit area that shows "X".
     startStopIcon_ = new QLabel(container);
-    place(startStopIcon_, 404, 219, 16, 16);
+    Place(startStopIcon_, 404, 219, 16, 16);
     startStopIcon_->setPixmap(pictures::pixmap(u"search_start", QSize(16, 16)));
     startStopCaption_ = new QLabel(kStartCaption, container);
-    place(startStopCaption_, 429, 220, 125, 14);  // room for the caption in any interface font
+    Place(startStopCaption_, 429, 220, 125, 14);  // room for the caption in any interface font
     startStop_ = new platform::CommandWidget(container, platform::CommandWidget::Trigger::Release);
-    place(startStop_, 404, 218, 98, 18);
+    Place(startStop_, 404, 218, 98, 18);
     startStop_->setFont(platform::UiFont(9.75, true));
     theme::SetDesignedText(startStop_, theme::kStopColour);
     startStop_->setIndent(3);
@@ -154,13 +165,15 @@ void SearchPanel::Build(QWidget* container) {
     startStop_->setObjectName(QStringLiteral("Label70"));
 
     progress_ = new Process(container);
-    progress_->move(401 - origin.x(), 241 - origin.y());
+    progress_->move(QPoint(401, 241) - container->pos());
     progress_->resize(151, 14);
     progress_->hide();
     QObject::connect(this, &SearchPanel::progressed, progress_, &Process::Advance);
+}
 
+void SearchPanel::BuildResults(QWidget* container) {
     found_ = new QListWidget(container);
-    place(found_, 402, 260, 128, 56);
+    Place(found_, 402, 260, 128, 56);
     found_->setTextElideMode(Qt::ElideNone);
     found_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     found_->setUniformItemSizes(true);
@@ -169,10 +182,12 @@ void SearchPanel::Build(QWidget* container) {
     goTo_ = platform::PictureCommand(container, pictures::pixmap(u"search_go", QSize(16, 16)),
                                      QSize(16, 16), QStringLiteral("Перейти к дате"),
                                      platform::CommandWidget::Trigger::Release);
-    place(goTo_, 536, 262, 16, 16);
+    Place(goTo_, 536, 262, 16, 16);
     goTo_->setObjectName(QStringLiteral("Image19"));
     goTo_->hide();
+}
 
+void SearchPanel::NameForScreenReaders() {
     // What screen readers call the fields, whatever caption the mode gives them.
     modeList_->setAccessibleName(QStringLiteral("Режим поиска"));
     firstDayList_->setAccessibleName(QStringLiteral("Лунный день"));
@@ -181,7 +196,9 @@ void SearchPanel::Build(QWidget* container) {
     found_->setAccessibleName(QStringLiteral("Найденные даты"));
     criterionCaption_->setBuddy(firstDayList_);  // the caption labels the list for screen readers
     signCaption_->setBuddy(signList_);
+}
 
+void SearchPanel::WireCommands() {
     startStop_->setAction(commands_.startStop);
     goTo_->setAction(commands_.goTo);
     QObject::connect(commands_.startStop, &QAction::triggered, this, [this] { StartOrStop(); });

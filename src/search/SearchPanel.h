@@ -104,6 +104,14 @@ class SearchPanel : public QObject {
 
   private:
     void Build(QWidget* container);
+    // The mode list and the rows of the criteria.
+    void BuildCriteria(QWidget* container);
+    // The start and stop command with its icon and caption, and the progress strip.
+    void BuildStartStop(QWidget* container);
+    // The list of the dates found and the go-to command.
+    void BuildResults(QWidget* container);
+    void NameForScreenReaders();
+    void WireCommands();
     // The start command says what it does now.
     void SayStartStop(const QString& caption);
     // ranToEnd: the search went through every date (a stop did not end it).

@@ -49,7 +49,7 @@ class CalendarPage : public QObject {
 
     // Rebuilds the month of the selected instant (its notes or today may
     // have changed) and selects the day's cell.
-    void ShowCalen();
+    void RebuildMonth();
     // The selection moved: the grid is rebuilt when the month it shows is
     // not the selected one, and the selected day's cell is selected.
     void Follow(core::DateSerial selected);
@@ -71,18 +71,18 @@ class CalendarPage : public QObject {
 
     // The grid's cells: six weeks of seven days.
     static constexpr int kCells = 42;
-    Day* cell(int index) const { return Day1[static_cast<size_t>(index)]; }
+    Day* cell(int index) const { return cells_[static_cast<size_t>(index)]; }
     // The index of a cell, or -1 for anything else.
     int indexOf(const QObject* object) const;
-    QLabel* caption() const { return Label32; }
-    QFrame* grid() const { return Frame3; }
-    QWidget* commandsPanel() const { return commands_; }
-    QWidget* searchPanel() const { return search_; }
+    QLabel* caption() const { return caption_; }
+    QFrame* grid() const { return grid_; }
+    QWidget* commandsPanel() const { return columns_.commands; }
+    QWidget* searchPanel() const { return columns_.search; }
     // The grid's keyboard: the arrows walk the days.
     GridKeys* gridKeys() const { return gridKeys_; }
     // The month arrows, which stand for the window's month commands.
-    CommandWidget* nextMonthArrow() const { return Image13; }
-    CommandWidget* previousMonthArrow() const { return Image14; }
+    CommandWidget* nextMonthArrow() const { return arrows_.next; }
+    CommandWidget* previousMonthArrow() const { return arrows_.previous; }
     // How many rebuilds ran.
     int completedBuilds() const { return completed_; }
 
@@ -103,14 +103,29 @@ class CalendarPage : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void BuildStatic(QWidget* page, const SchemeColors& scheme);
-    void Rebuild(int year, int month);
-
     struct Month {
         int year = 0;
         int month = 0;
         bool operator==(const Month&) const = default;
     };
+    // The month header's arrows.
+    struct MonthArrows {
+        CommandWidget* next = nullptr;
+        CommandWidget* previous = nullptr;
+    };
+    // The columns beside the grid.
+    struct Columns {
+        QWidget* commands = nullptr;  // "Задачи календаря" panel
+        QWidget* search = nullptr;    // "Поиск даты" panel
+    };
+
+    // The parts built once: the panels, the month header, the grid with its
+    // cells, the sign legend and the columns, in the order they lie on the page.
+    void BuildStatic(QWidget* page, const SchemeColors& scheme);
+    void BuildHeader(QWidget* page, const SchemeColors& scheme);
+    void BuildGrid(QWidget* page, const SchemeColors& scheme);
+    static Columns BuildColumns(QWidget* page, const SchemeColors& scheme);
+    void Rebuild(int year, int month);
 
     Selection& selection_;
     const core::ZoneSource& zone_;
@@ -119,15 +134,12 @@ class CalendarPage : public QObject {
     core::LunarDayRule rule_;
     int FirstDayCell = -1;
     std::optional<Month> shown_;  // the month the grid shows
-    std::array<Day*, kCells> Day1{};
-    QLabel* Label32 = nullptr;         // month caption, "Декабрь 2009"
-    CommandWidget* Image13 = nullptr;  // next month arrow
-    CommandWidget* Image14 = nullptr;  // previous month arrow
-    QFrame* Frame3 = nullptr;          // the grid, hidden while it is built
-    QFrame* Frame5 = nullptr;          // the sign legend
-    QWidget* commands_ = nullptr;      // "Задачи календаря" panel
-    QWidget* search_ = nullptr;        // "Поиск даты" panel
-    GridKeys* gridKeys_ = nullptr;     // the arrows on the grid
+    std::array<Day*, kCells> cells_{};
+    QLabel* caption_ = nullptr;  // month caption, "Декабрь 2009"
+    MonthArrows arrows_;
+    QFrame* grid_ = nullptr;  // the grid, hidden while it is built
+    Columns columns_;
+    GridKeys* gridKeys_ = nullptr;  // the arrows on the grid
     int completed_ = 0;
 };
 

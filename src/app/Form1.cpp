@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTimer>
 
 #include "app/CalendarPage.h"
 #include "app/DayReportController.h"
@@ -21,6 +20,7 @@
 #include "app/SkyOptions.h"
 #include "app/TopBar.h"
 #include "app/WindowCommands.h"
+#include "app/WindowLife.h"
 #include "app/WindowOptions.h"
 #include "app/WindowPages.h"
 #include "app/WindowPlacement.h"
@@ -42,6 +42,25 @@ using platform::PixelsToTwips;
 using platform::TwipsToPixels;
 
 Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::move(ctx)) {
+    life_ = new WindowLife(this);
+    QObject::connect(life_, &WindowLife::splashCanClose, this, &Form1::splashCanClose);
+    SetUpSurface();
+    Wiring w = BuildAreas();
+    AttachNotes(w);
+    AttachHoverFrames(w);
+    AttachSearch(w);
+    AttachDescriptions(w);
+    AttachMoonCalendar(w);
+    AttachShell(w);
+    AttachSky(w);
+    AttachNotifications(w);
+
+    FollowSelection(w);
+    AttachCommands(w);
+    FitToScreen();
+}
+
+void Form1::SetUpSurface() {
     setWindowTitle(QStringLiteral("Tarvel Noctiva - Лунный календарь"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.svg")));
     setFont(platform::UiFont(9));
@@ -55,7 +74,9 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     QPalette pal = palette();
     pal.setColor(QPalette::Window, scheme.base);
     setPalette(pal);
+}
 
+Form1::Wiring Form1::BuildAreas() {
     Wiring w;
     // Before the areas, whose commands stand for its actions.
     w.commands = new WindowCommands(this);
@@ -82,25 +103,23 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     w.navigation = new Navigation(*selection_, *w.calendar, context.now, this);
     // The window's own surface below would hide the frame again.
     QObject::connect(w.topBar, &TopBar::commandHovered, this,
-                     [this](QWidget* command) { hoverFrames_->ShowCur(command, 0); });
+                     [this](QWidget* command) { hoverFrames_->ShowFrame(command, 0); });
     QObject::connect(reportPanel, &DayReportPanel::eventClicked, w.navigation,
                      &Navigation::GotoDate);
     QObject::connect(&pages_->switcher(), &PageSwitch::calendarShown, w.calendar,
-                     &CalendarPage::ShowCalen);
-    AttachNotes(w);
+                     &CalendarPage::RebuildMonth);
+    return w;
+}
 
+void Form1::AttachHoverFrames(const Wiring& w) {
     hoverFrames_ = new HoverFrames(this, pages_->page(WindowPages::kCalendar), scheme);
     QObject::connect(w.calendar, &CalendarPage::arrowHovered, this,
-                     [this](QWidget* arrow) { hoverFrames_->ShowCur(arrow, 2); });
+                     [this](QWidget* arrow) { hoverFrames_->ShowFrame(arrow, 2); });
     QObject::connect(w.calendar, &CalendarPage::hoverLeft, this,
-                     [this] { hoverFrames_->HideCur(); });
-    AttachSearch(w);
-    AttachDescriptions(w);
-    AttachMoonCalendar(w);
-    AttachShell(w);
-    AttachSky(w);
-    AttachNotifications(w);
+                     [this] { hoverFrames_->HideFrames(); });
+}
 
+void Form1::FollowSelection(const Wiring& w) {
     // The selected instant's subscribers, in this order (the pickers came
     // first): the calendar shows the month and selects the day's cell, the
     // balloon takes the new day, the day report runs. After the exit the
@@ -109,8 +128,9 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     QObject::connect(selection_, &Selection::changed, this,
                      [this] { notes_->balloon().SelectionChanged(); });
     QObject::connect(selection_, &Selection::changed, w.report, &DayReportController::calculate);
+}
 
-    AttachCommands(w);
+void Form1::FitToScreen() {
     // A larger system font enlarges the whole window; then it fits the screen.
     platform::ScaleWidgetTree(this, platform::LayoutScale(QApplication::font()));
     fit_ = new ScreenFit(this);  // after the parts: it may move them into a scroll area
@@ -121,15 +141,6 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
         if (notes_->balloon().BalloonVisible()) {
             notes_->balloon().BalloonEscape();
         }
-    });
-
-    splashTimer_ = new QTimer(this);  // Timer2
-    splashTimer_->setInterval(500);
-    splashTimer_->setSingleShot(true);
-    QObject::connect(splashTimer_, &QTimer::timeout, this, [this] {
-        splashTimer_->deleteLater();
-        splashTimer_ = nullptr;
-        emit splashCanClose();
     });
 }
 
@@ -162,7 +173,7 @@ void Form1::PlaceWindow(int topTwips, int leftTwips) {
 
 void Form1::Load() {
     const WindowSettings s = ReadWindowSettings(context.store);
-    hoverFrames_->HideCur();
+    hoverFrames_->HideFrames();
     setWindowTitle(QStringLiteral("Tarvel Noctiva - Лунный календарь ") +
                    QStringLiteral(NOCTIVA_VERSION));
     PlaceWindow(s.top.value_or(0), s.left.value_or(0));
@@ -203,18 +214,26 @@ void Form1::First() {
 }
 
 bool Form1::ExitMe() {
-    if (savedAtExit_) {
+    if (life_->savedAtExit()) {
         return true;
     }
     // A running search ends before its next date.
     search_->StopSearch();
-    savedAtExit_ = true;
+    life_->SetSavedAtExit(true);
     selection_->blockSignals(true);
-    notes_->balloon().NoBalon();
-    savedAtExit_ = SaveSettings();
+    notes_->balloon().Dismiss();
+    life_->SetSavedAtExit(SaveSettings());
     tray_->RemoveIcon();
     pages_->RemovePageFile();
-    return *savedAtExit_;
+    return *life_->savedAtExit();
+}
+
+bool Form1::hasExited() const {
+    return life_->savedAtExit().has_value();
+}
+
+int Form1::exitStatus() const {
+    return life_->savedAtExit().value_or(true) ? 0 : 1;
 }
 
 bool Form1::SaveSettings() {
@@ -231,9 +250,8 @@ bool Form1::SaveSettings() {
 
 void Form1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && splashTimer_ &&
-        !splashTimer_->isActive()) {
-        splashTimer_->start();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        life_->StartSplashClock();
     }
 }
 
@@ -261,7 +279,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if ((type == QEvent::MouseMove || type == QEvent::Enter) && hoverFrames_) {
         for (int i = 0; i < 3; ++i) {
             if (watched == pages_->page(i)) {
-                hoverFrames_->HideCur();
+                hoverFrames_->HideFrames();
             }
         }
     }
@@ -269,7 +287,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event) {
-    hoverFrames_->HideCur();
+    hoverFrames_->HideFrames();
     QWidget::mouseMoveEvent(event);
 }
 

@@ -4,14 +4,10 @@
 // area) and wires them together. The areas talk through the selected
 // instant (Selection), the options (WindowOptions) and signals.
 
-#include <QPointer>
 #include <QWidget>
-#include <optional>
 
 #include "app/AppContext.h"
 #include "app/SchemeColors.h"
-
-class QTimer;
 
 namespace noctiva::search {
 class SearchPanel;
@@ -44,6 +40,7 @@ class SkyOptions;
 class ScreenFit;
 class TopBar;
 class WindowCommands;
+class WindowLife;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -62,11 +59,11 @@ class Form1 : public QWidget {
     // Writes the settings of the table (the session manager asks for it
     // before a logout, which may still be cancelled).
     bool SaveSettings();
-    bool hasExited() const { return savedAtExit_.has_value(); }
+    bool hasExited() const;
     // The program's exit status once ExitMe has run: 1 when the settings
     // could not be saved, so that a session manager or script sees it; 0
     // otherwise.
-    int exitStatus() const { return savedAtExit_.value_or(true) ? 0 : 1; }
+    int exitStatus() const;
 
     // Started into the notification area: back there, unless a note of the
     // day came up while the window loaded.
@@ -105,6 +102,17 @@ class Form1 : public QWidget {
         shell::CalendarExporter* exporter = nullptr;  // by AttachMoonCalendar
         shell::TrayArea* trayIcon = nullptr;          // by AttachShell
     };
+    // The window's title, size and colours.
+    void SetUpSurface();
+    // The commands, the selection, the options and menu, the day report, the
+    // pages, the notes, the calendar page and the navigation.
+    Wiring BuildAreas();
+    // The frames behind the command under the pointer.
+    void AttachHoverFrames(const Wiring& w);
+    // Who hears of a new selected instant, and in which order.
+    void FollowSelection(const Wiring& w);
+    // A larger system font enlarges the whole window; then it fits the screen.
+    void FitToScreen();
     void PlaceWindow(int topTwips, int leftTwips);
     // The window's commands that move the selection, switch the pages and
     // open the menu, the about page and the balloon's way out (Form1Commands.cpp).
@@ -138,10 +146,7 @@ class Form1 : public QWidget {
     shell::WindowTray* tray_ = nullptr;       // into the notification area and back
     SkyOptions* sky_ = nullptr;               // the place and the lunar-day rule
     ScreenFit* fit_ = nullptr;                // within the screen, scrolling where it must
-    // Closes the splash once, after the first activation; gone once it has.
-    QPointer<QTimer> splashTimer_;
-    // Set by ExitMe: whether the settings reached the disk.
-    std::optional<bool> savedAtExit_;
+    WindowLife* life_ = nullptr;              // the splash's half second, and the exit's result
 };
 
 }  // namespace noctiva::app

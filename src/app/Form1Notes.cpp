@@ -12,6 +12,7 @@
 #include "app/NotesArea.h"
 #include "app/PageSwitch.h"
 #include "app/WindowCommands.h"
+#include "app/WindowLife.h"
 #include "app/WindowPages.h"
 #include "app/WindowPlacement.h"
 #include "notes/BalloonController.h"
@@ -25,15 +26,15 @@ void Form1::AttachNotes(const Wiring& w) {
     // Every report ends with the note of its day; the commands that close
     // the balloon first: a click on a day cell, "Сейчас", a page switch.
     QObject::connect(w.report, &DayReportController::finished, notes_,
-                     [balloon](core::DateSerial d) { balloon->ShowZam(d); });
-    const auto dismiss = [balloon] { balloon->NoBalon(); };
+                     [balloon](core::DateSerial d) { balloon->ShowNote(d); });
+    const auto dismiss = [balloon] { balloon->Dismiss(); };
     QObject::connect(w.calendar, &CalendarPage::cellClicked, notes_, dismiss);
     QObject::connect(w.navigation, &Navigation::balloonDismissed, notes_, dismiss);
     QObject::connect(&pages_->switcher(), &PageSwitch::balloonDismissed, notes_, dismiss);
     QObject::connect(w.calendar, &CalendarPage::cellHovered, notes_,
                      [balloon](int i) { balloon->HoverCell(i); });
     QObject::connect(notes_, &NotesArea::commandHovered, this,
-                     [this](QWidget* command) { hoverFrames_->ShowCur(command, 3); });
+                     [this](QWidget* command) { hoverFrames_->ShowFrame(command, 3); });
 }
 
 void Form1::showEvent(QShowEvent* event) {
@@ -43,8 +44,8 @@ void Form1::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { notes_->balloon().KeepOnTop(); });
     // A Wayland compositor may never make a new window active: the splash
     // goes half a second after the window shows.
-    if (!WindowPositionsReported() && splashTimer_ && !splashTimer_->isActive()) {
-        splashTimer_->start();
+    if (!WindowPositionsReported()) {
+        life_->StartSplashClock();
     }
 }
 

@@ -13,8 +13,10 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 #include "app/report/DrawPhase.h"
+#include "app/report/PanelParts.h"
 
 class QLabel;
 
@@ -34,6 +36,7 @@ class DayReportPanel : public QFrame {
     static constexpr int kHeight = 484 + kSkyHeight;
 
     explicit DayReportPanel(QWidget* parent = nullptr);
+    ~DayReportPanel() override;
 
     // The lunar day number ("15").
     void SetLunarDay(const QString& text);
@@ -47,7 +50,7 @@ class DayReportPanel : public QFrame {
     // wheel under the Moon and sets the picture tag to "-1". Switching it off
     // leaves the wheel until the next ShowSignPicture.
     void SetEclipticOn(bool on);
-    bool eclipticOn() const { return eclipticOn_; }
+    bool eclipticOn() const { return picture_->eclipticOn(); }
     // Puts the marker's centre on the circle of radius 800 twips around
     // (1360, 5430) twips of the picture: 0 degrees at the top, growing
     // clockwise. A longitude that is not a finite number leaves it in place.
@@ -58,9 +61,9 @@ class DayReportPanel : public QFrame {
     // stays).
     void ShowSignPicture(int sign);
     // "" at start, "-1" after the ecliptic wheel, else the sign index.
-    QString pictureTag() const { return pictureTag_; }
+    QString pictureTag() const { return picture_->pictureTag(); }
     // How many times a sign picture has been painted.
-    int signPaintCount() const { return signPaintCount_; }
+    int signPaintCount() const { return picture_->signPaintCount(); }
 
     // The Moon's position in its sign ("12° 34' Овна"), also the tooltip of
     // the sign glyph.
@@ -94,7 +97,7 @@ class DayReportPanel : public QFrame {
     // The lines under the picture, whole, as SetMoonSky was given them.
     QString moonSkyText() const;
     // The labels of those lines: rise, transit and set.
-    const std::array<QLabel*, 3>& moonSkyLines() const { return sky_; }
+    const std::array<QLabel*, 3>& moonSkyLines() const { return sky_->lines(); }
     // 0 previous new moon, 1 next new moon, 2 previous full moon, 3 next full
     // moon; "" for any other index.
     QString eventText(int which) const;
@@ -103,9 +106,9 @@ class DayReportPanel : public QFrame {
     bool fallingShown() const;
     bool markerShown() const;
     // The marker's centre in twips of the picture.
-    QPoint markerCentre() const { return markerCentre_; }
+    QPoint markerCentre() const { return picture_->markerCentre(); }
     // The Moon picture as drawn, without the texts over it.
-    QImage phaseImage() const { return phaseImage_; }
+    QImage phaseImage() const { return moon_->phaseImage(); }
 
     // The parts, for the window's hover and colour handling and for tests.
     QWidget* reportPicture() const;
@@ -122,34 +125,16 @@ class DayReportPanel : public QFrame {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void paintLargePicture(const QImage& picture);
+    void AddEvents();
 
-    QLabel* picture2_ = nullptr;  // background, sign picture or wheel, the controls below
-    QLabel* picture3_ = nullptr;  // the Moon
-    ShadowLabel* caption_ = nullptr;
-    ShadowLabel* lunarDay_ = nullptr;
-    ShadowLabel* visibility_ = nullptr;
-    ShadowLabel* phase_ = nullptr;
-    ShadowLabel* position_ = nullptr;
-    ShadowLabel* glyph_ = nullptr;
-    ShadowLabel* quality_ = nullptr;
+    QLabel* reportPicture_ = nullptr;  // the picture that the parts below lie on
+    std::unique_ptr<ReportPicture> picture_;
+    std::unique_ptr<MoonDisc> moon_;
+    std::unique_ptr<SignLines> signLines_;
+    std::unique_ptr<MoonSkyLines> sky_;
     std::array<QLabel*, 4> events_{};  // previous new, next new, previous full, next full
     QLabel* newMoonIcon_ = nullptr;
     QLabel* fullMoonIcon_ = nullptr;
-    QLabel* risingIcon_ = nullptr;
-    QLabel* fallingIcon_ = nullptr;
-    QLabel* marker_ = nullptr;
-    std::array<QLabel*, 3> sky_{};     // rise, transit and set, below the picture
-    std::array<QString, 3> skyLines_;  // their whole texts
-
-    QImage disc_;
-    QImage phaseImage_;
-    QImage canvas_;      // what Picture2 shows: the background and the painted picture
-    QImage background_;  // the bare background, to restore under a new picture
-    QString pictureTag_;
-    int signPaintCount_ = 0;
-    bool eclipticOn_ = false;
-    QPoint markerCentre_;
 };
 
 }  // namespace noctiva::app

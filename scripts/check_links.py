@@ -25,6 +25,7 @@ TARGETS = {
     "src/search": "noctiva_search",
     "src/shell": "noctiva_shell",
     "src/shell/calendar": "noctiva_calendar",
+    "src/print": "noctiva_print",
     "src/app": "noctiva_app",
     "src/app/report": "noctiva_report_panel",
     "src/app/daycell": "noctiva_daycell",

@@ -15,6 +15,7 @@ packages=(
   lintian file man-db dpkg-dev
   clang libclang-rt-14-dev
   libcli11-dev zsh
+  poppler-utils
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MonthPage.h"
 #include "core/Place.h"
 #include "core/Spans.h"
 #include "core/VoidOfCourse.h"
@@ -28,11 +29,21 @@ using RuleReader = std::function<core::LunarDayRuleKind()>;
 // when none is chosen or the void is not shown (modern then);
 // --convention goes before it.
 using ConventionReader = std::function<std::optional<core::VoidConvention>()>;
+// pdf: the printed pages of a month or a year, written as a PDF file by the
+// window's print library; it throws std::runtime_error with the reason when
+// the file cannot be written. Without it, pdf cannot run.
+struct PdfRequest {
+    std::vector<core::MonthPage> months;  // one, or twelve from January
+    std::string path;
+    bool letter = false;  // Letter paper, else A4
+};
+using PdfWriter = std::function<void(const PdfRequest&)>;
 struct WindowReaders {
     NoteReader notes = {};
     PlaceReader place = {};
     RuleReader rule = {};
     ConventionReader convention = {};
+    PdfWriter pdf = {};
 };
 
 // Runs the tool with the arguments after the program name. Returns the exit

@@ -76,5 +76,6 @@ const Subcommand& EclipsesCommand();
 const Subcommand& ApsidesCommand();
 const Subcommand& VocCommand();
 const Subcommand& IcsCommand();
+const Subcommand& PdfCommand();
 
 }  // namespace noctiva::tools

@@ -10,6 +10,10 @@
 #include "SyncCommand.h"
 #endif
 
+#ifdef NOCTIVA_MOON_PDF
+#include "PdfFile.h"
+#endif
+
 #ifdef NOCTIVA_MOON_NOTES
 #include "notes/NoteStore.h"
 #include "platform/SavedSky.h"
@@ -59,9 +63,12 @@ int main(int argc, char** argv) {
     }
 #endif
 #ifdef NOCTIVA_MOON_NOTES
-    const noctiva::tools::WindowReaders window{ReadNotes, ReadPlace, ReadRule, ReadConvention};
+    noctiva::tools::WindowReaders window{ReadNotes, ReadPlace, ReadRule, ReadConvention};
 #else
-    const noctiva::tools::WindowReaders window;
+    noctiva::tools::WindowReaders window;
+#endif
+#ifdef NOCTIVA_MOON_PDF
+    window.pdf = noctiva::tools::WritePdfFile;
 #endif
     return noctiva::tools::RunMoonTool(args, out, std::cerr, noctiva::core::SystemZoneWarning(),
                                        window);

@@ -51,6 +51,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     AttachSearch(w);
     AttachDescriptions(w);
     AttachMoonCalendar(w);
+    AttachPrint(w);
     AttachShell(w);
     AttachSky(w);
     AttachNotifications(w);

@@ -124,6 +124,8 @@ class Form1 : public QWidget {
     void AttachSearch(const Wiring& w);
     // The export to a calendar and the cells' tooltips (Form1Moon.cpp).
     void AttachMoonCalendar(Wiring& w);
+    // "Печать…" and "Сохранить в PDF…" (Form1Print.cpp).
+    void AttachPrint(const Wiring& w);
     // The tray icon and the colour schemes (Form1Shell.cpp).
     void AttachShell(Wiring& w);
     // The desktop notifications and their submenu "Уведомления", after the

@@ -49,6 +49,8 @@ OptionsMenu::OptionsMenu(QWidget* parent, const WindowCommands& commands, Window
     addAction(commands.action(Command::LunarDayByMoonrise));
     addSeparator();
     addAction(commands.action(Command::Export));
+    addAction(commands.action(Command::Print));
+    addAction(commands.action(Command::SavePdf));
 
     QObject::connect(&options_, &WindowOptions::changed, this, &OptionsMenu::Reflect);
     Reflect();

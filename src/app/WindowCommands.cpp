@@ -66,6 +66,8 @@ QList<CommandRow> CommandTable() {
          {},
          true},
         {Command::Export, "mnuExport", "Экспорт в календарь…", {}},
+        {Command::Print, "mnuPrint", "Печать…", {K(K::Print)}},
+        {Command::SavePdf, "mnuSavePdf", "Сохранить в PDF…", {}},
     };
 }
 

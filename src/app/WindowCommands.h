@@ -59,8 +59,10 @@ enum class Command {
     LunarDayByAge,
     LunarDayByMoonrise,
     Export,
+    Print,    // the selected month through the print dialog
+    SavePdf,  // the selected month into a PDF file
 };
-inline constexpr int kCommandCount = static_cast<int>(Command::Export) + 1;
+inline constexpr int kCommandCount = static_cast<int>(Command::SavePdf) + 1;
 
 class WindowCommands : public QObject {
     Q_OBJECT

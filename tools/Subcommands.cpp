@@ -6,7 +6,7 @@ namespace noctiva::tools {
 const std::vector<const Subcommand*>& Subcommands() {
     static const std::vector<const Subcommand*> all = {
         &ReportCommand(),   &MonthCommand(),   &SearchCommand(), &PageCommand(), &RiseCommand(),
-        &EclipsesCommand(), &ApsidesCommand(), &VocCommand(),    &IcsCommand(),
+        &EclipsesCommand(), &ApsidesCommand(), &VocCommand(),    &IcsCommand(),  &SyncCommand(),
     };
     return all;
 }

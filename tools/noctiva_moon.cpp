@@ -7,7 +7,7 @@
 #include "core/ZoneCheck.h"
 
 #ifdef NOCTIVA_MOON_SYNC
-#include "SyncCommand.h"
+#include "NoteSync.h"
 #endif
 
 #ifdef NOCTIVA_MOON_NOTES
@@ -53,15 +53,13 @@ int main(int argc, char** argv) {
     noctiva::tools::DescriptorBuffer stdoutBuffer(STDOUT_FILENO);
     std::ostream out(&stdoutBuffer);
     std::vector<std::string> args(argv + 1, argv + argc);
-#ifdef NOCTIVA_MOON_SYNC
-    if (!args.empty() && args.front() == "sync") {
-        return noctiva::tools::RunSyncCommand(args, out, std::cerr);
-    }
-#endif
 #ifdef NOCTIVA_MOON_NOTES
-    const noctiva::tools::WindowReaders window{ReadNotes, ReadPlace, ReadRule, ReadConvention};
+    noctiva::tools::WindowReaders window{ReadNotes, ReadPlace, ReadRule, ReadConvention};
 #else
-    const noctiva::tools::WindowReaders window;
+    noctiva::tools::WindowReaders window;
+#endif
+#ifdef NOCTIVA_MOON_SYNC
+    window.sync = noctiva::tools::RunNoteSync;
 #endif
     return noctiva::tools::RunMoonTool(args, out, std::cerr, noctiva::core::SystemZoneWarning(),
                                        window);

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "Subcommand.h"
+#include "notes/NoteStore.h"
 #include "platform/SettingsStore.h"
 #include "platform/SyncAccount.h"
 #include "sync/SyncEngine.h"
@@ -106,7 +107,7 @@ nlohmann::ordered_json TextJson(const std::optional<QString>& text) {
     return text ? nlohmann::ordered_json(text->toStdString()) : nlohmann::ordered_json();
 }
 
-nlohmann::ordered_json ReportJson(const sync::SyncReport& r) {
+nlohmann::ordered_json ReportJson(const sync::SyncReport& r, const notes::NoteStore& store) {
     nlohmann::ordered_json j;
     j["ok"] = r.ok;
     j["sent"] = r.uploaded;
@@ -121,6 +122,11 @@ nlohmann::ordered_json ReportJson(const sync::SyncReport& r) {
         one["kind"] = ConflictName(c.kind);
         one["here"] = TextJson(c.here);
         one["server"] = TextJson(c.server);
+        // The note as the sync left it, so that a later choice of one text
+        // can tell whether the note was changed since.
+        const QString note = store.ReadNote(notes::SerialOf(c.date));
+        one["note"] =
+            note.isEmpty() ? nlohmann::ordered_json() : nlohmann::ordered_json(note.toStdString());
         j["conflicts"].push_back(one);
     }
     j["extra_objects"] = nlohmann::ordered_json::array();
@@ -173,7 +179,8 @@ int RunNoteSync(const SyncRequest& request, std::ostream& out) {
         loop.exec();
     }
     if (request.json) {
-        out << ReportJson(report).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+        out << ReportJson(report, notes::NoteStore(settings))
+                   .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
             << "\n";
     } else {
         for (const sync::DateConflict& c : report.conflicts) {

@@ -99,6 +99,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     AttachMoonCalendar(w);
     AttachShell(w);
     AttachSky(w);
+    AttachSync(w);
     AttachNotifications(w);
 
     // The selected instant's subscribers, in this order (the pickers came

@@ -49,6 +49,7 @@ OptionsMenu::OptionsMenu(QWidget* parent, const WindowCommands& commands, Window
     addAction(commands.action(Command::LunarDayByMoonrise));
     addSeparator();
     addAction(commands.action(Command::Export));
+    addAction(commands.action(Command::SyncNotes));
 
     QObject::connect(&options_, &WindowOptions::changed, this, &OptionsMenu::Reflect);
     Reflect();

@@ -66,6 +66,7 @@ QList<CommandRow> CommandTable() {
          {},
          true},
         {Command::Export, "mnuExport", "Экспорт в календарь…", {}},
+        {Command::SyncNotes, "mnuSyncNotes", "Синхронизация заметок…", {}},
     };
 }
 

@@ -59,8 +59,9 @@ enum class Command {
     LunarDayByAge,
     LunarDayByMoonrise,
     Export,
+    SyncNotes,  // "Синхронизация заметок…"
 };
-inline constexpr int kCommandCount = static_cast<int>(Command::Export) + 1;
+inline constexpr int kCommandCount = static_cast<int>(Command::SyncNotes) + 1;
 
 class WindowCommands : public QObject {
     Q_OBJECT

@@ -135,6 +135,33 @@ class NoteSyncDialogTest : public QObject {
         QVERIFY(dialog.findChild<QLabel*>("syncStatus")->text().contains("не закончилась вовремя"));
     }
 
+    // Under keyring_test.sh, with a real secret store: the window keeps the
+    // password there, shows it again next time, and the command line syncs
+    // with it alone.
+    void theSecretStoreHoldsThePassword() {
+        if (qEnvironmentVariableIsEmpty("NOCTIVA_KEYRING_TEST")) {
+            QSKIP("needs the secret store of keyring_test.sh");
+        }
+        test::Server server;
+        QVERIFY(server.start());
+        const QUrl principal = server.base().resolved(QUrl("alice/"));
+        {
+            NoteSyncDialog dialog(*settings_, *store_, QStringLiteral(NOCTIVA_MOON));
+            dialog.findChild<QLineEdit*>("syncUrl")->setText(principal.toString());
+            dialog.findChild<QLineEdit*>("syncUser")->setText("alice");
+            dialog.findChild<QLineEdit*>("syncPassword")->setText("alicepw");
+            QVERIFY(syncOnce(dialog));
+            auto* status = dialog.findChild<QLabel*>("syncStatus");
+            QTRY_VERIFY(!status->text().contains("Хранилище паролей недоступно"));
+        }
+        NoteSyncDialog again(*settings_, *store_, QStringLiteral(NOCTIVA_MOON));
+        QTRY_COMPARE(again.findChild<QLineEdit*>("syncPassword")->text(), QString("alicepw"));
+        QProcess tool;
+        tool.start(QStringLiteral(NOCTIVA_MOON), {"sync"});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+    }
+
     // What the dialog refuses or cannot run.
     void badAddressAndMissingHelper() {
         NoteSyncDialog dialog(*settings_, *store_, QString());

@@ -21,7 +21,7 @@ void Form1::AttachSync(const Wiring& w) {
             if (dialog == nullptr) {
                 dialog = new NoteSyncDialog(context.store, notes_->store(), NoteSyncHelper(), this);
                 QObject::connect(dialog, &NoteSyncDialog::notesChanged, calendar,
-                                 &CalendarPage::ShowCalen);
+                                 &CalendarPage::RebuildMonth);
             }
             dialog->open();
         });

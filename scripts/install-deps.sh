@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6-dev qt6-translations-l10n
+  qtkeychain-qt6-dev gnome-keyring
   libzip-dev zipcmp zipmerge ziptool nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core tzdata xvfb xauth xdotool x11-utils openbox trayer dunst dbus-daemon weston qt6-wayland
   libical-dev python3-icalendar python3-ephem libnova-dev

@@ -35,8 +35,8 @@ constexpr const char* kRules =
 // lines under the first option.
 std::string UsageLines(const Subcommand& command, bool first) {
     std::string text = std::string(first ? "usage: " : "       ") + kProgram +
-                       (command.json ? " [--json]" : "") + " [--utc-offset MINUTES] " +
-                       command.name + " ";
+                       (command.json ? " [--json]" : "") +
+                       (command.times ? " [--utc-offset MINUTES] " : " ") + command.name + " ";
     for (const char c : command.synopsis) {
         text += c;
         if (c == '\n') {
@@ -53,7 +53,7 @@ bool TakesValue(const std::string& arg) {
     for (const Subcommand* command : Subcommands()) {
         for (const OptionSpec& option : command->options) {
             if (option.name == arg) {
-                return true;
+                return !option.flag;
             }
         }
     }
@@ -129,7 +129,8 @@ std::string HelpText(const std::vector<std::string>& args) {
     const size_t at = CommandIndex(args);
     if (at < args.size()) {
         const Subcommand& command = *FindSubcommand(args[at]);
-        return UsageLines(command, true) + command.about + kPlaceAndTimes + kRules;
+        return UsageLines(command, true) + command.about + (command.times ? kPlaceAndTimes : "") +
+               kRules;
     }
     std::string text;
     for (const Subcommand* command : Subcommands()) {
@@ -162,8 +163,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         sub->allow_extras();
         sub->fallthrough();  // --json and --utc-offset after the command too
         for (const OptionSpec& option : command->options) {
-            options.push_back(sub->add_option(option.name, values[command->name][option.name])
-                                  ->multi_option_policy(policy));
+            CLI::Option* added =
+                option.flag ? sub->add_flag(option.name)
+                            : sub->add_option(option.name, values[command->name][option.name]);
+            options.push_back(added->multi_option_policy(policy));
         }
     }
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -194,6 +197,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
     line.command = command->name;
     line.json = json->count() > 0;
+    if (offset->count() > 0 && !command->times) {
+        throw BadInput("option --utc-offset does not apply to the command " + command->name);
+    }
     if (offset->count() > 0) {
         line.utcOffset =
             static_cast<int>(ParseInteger("--utc-offset", offsetText, -24 * 60, 24 * 60));
@@ -221,7 +227,8 @@ std::string BashValueWords(const OptionSpec& option) {
 }
 
 std::string OptionWords(const Subcommand& command) {
-    std::string words = command.json ? "--json --utc-offset --help" : "--utc-offset --help";
+    std::string words = std::string(command.json ? "--json " : "") +
+                        (command.times ? "--utc-offset --help" : "--help");
     for (const OptionSpec& option : command.options) {
         words += " " + option.name;
     }
@@ -254,6 +261,9 @@ std::string BashCompletion() {
       << "        *:--utc-offset) COMPREPLY=(); return ;;\n";
     for (const Subcommand* command : Subcommands()) {
         for (const OptionSpec& option : command->options) {
+            if (option.flag) {
+                continue;
+            }
             s << "        " << command->name << ":" << option.name << ") ";
             if (option.file || !option.choices.empty()) {
                 s << BashValueWords(option) << "; return ;;\n";
@@ -302,8 +312,15 @@ std::string ZshCompletion() {
         if (command->json) {
             s << " '--json[results as JSON]'";
         }
-        s << " '--utc-offset:minutes: ' '--help[the usage of " << command->name << "]'";
+        if (command->times) {
+            s << " '--utc-offset:minutes: '";
+        }
+        s << " '--help[the usage of " << command->name << "]'";
         for (const OptionSpec& option : command->options) {
+            if (option.flag) {
+                s << " '" << option.name << "'";
+                continue;
+            }
             s << " '" << option.name << ":value:";
             if (option.file) {
                 s << "_files";

@@ -44,11 +44,13 @@ int RunMoonTool(const std::vector<std::string>& args, std::ostream& out, std::os
         if (line.utcOffset) {
             fixed = std::make_unique<core::FixedZone>(
                 core::FixedZone::EastOfGreenwich(*line.utcOffset));
-        } else if (!zoneWarning.empty()) {
+        } else if (!zoneWarning.empty() && FindSubcommand(line.command)->times) {
             err << "noctiva-moon: warning: " << zoneWarning << "\n";  // escaped already
         }
-        run({line, fixed ? *fixed : core::TheSystemZone(), window, out, err});
-        return FinishOutput(out, err);
+        int status = 0;
+        run({line, fixed ? *fixed : core::TheSystemZone(), window, out, err, status});
+        const int written = FinishOutput(out, err);
+        return written != 0 ? written : status;
     } catch (const BadInput& e) {
         err << "noctiva-moon: " << core::EscapeControls(e.what()) << "\n";
         return 2;

@@ -38,12 +38,24 @@ struct PdfRequest {
     bool letter = false;  // Letter paper, else A4
 };
 using PdfWriter = std::function<void(const PdfRequest&)>;
+// sync: one two-way sync of the window's notes with its CalDAV account (or
+// the one given, saved without the password). Returns the exit status, 0
+// synced or 3 synced with conflicts left; throws BadInput for an account it
+// cannot use and std::runtime_error ("sync failed: why") when the sync
+// failed. Empty in a build without the sync: sync then fails.
+struct SyncRequest {
+    std::optional<std::string> url, user, passwordCommand;
+    bool passwordStdin = false;  // the password is the first line of standard input
+    bool json = false;
+};
+using SyncRunner = std::function<int(const SyncRequest&, std::ostream& out)>;
 struct WindowReaders {
     NoteReader notes = {};
     PlaceReader place = {};
     RuleReader rule = {};
     ConventionReader convention = {};
     PdfWriter pdf = {};
+    SyncRunner sync = {};
 };
 
 // Runs the tool with the arguments after the program name. Returns the exit

@@ -22,11 +22,12 @@ struct BadInput : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// An option of a subcommand; every one takes one value.
+// An option of a subcommand; every one takes one value, but a flag.
 struct OptionSpec {
     std::string name;                  // "--at"
     std::vector<std::string> choices;  // values a shell may offer, none when free
     bool file = false;                 // the value names a file
+    bool flag = false;                 // takes no value; given, its value is ""
 };
 
 // The command line once parsed: the subcommand, the two options of every
@@ -47,6 +48,9 @@ struct RunContext {
     const WindowReaders& window;
     std::ostream& out;
     std::ostream& err;
+    // The exit status when the run ends without an exception (0 unless the
+    // command sets another, such as 3 of sync for conflicts left).
+    int& status;
 };
 using Runner = std::function<void(const RunContext&)>;
 
@@ -60,6 +64,9 @@ struct Subcommand {
     bool json = true;  // --json applies
     // Checks every input (throwing BadInput) before anything runs.
     Runner (*prepare)(const CommandLine&) = nullptr;
+    // Works with local times: --utc-offset applies, the system zone is
+    // checked, and the help tells about times and places.
+    bool times = true;
 };
 
 // Every subcommand, in the order the usage lists them.
@@ -77,5 +84,6 @@ const Subcommand& ApsidesCommand();
 const Subcommand& VocCommand();
 const Subcommand& IcsCommand();
 const Subcommand& PdfCommand();
+const Subcommand& SyncCommand();
 
 }  // namespace noctiva::tools

@@ -5,8 +5,9 @@ namespace noctiva::tools {
 // A new subcommand is a file under commands/ and a line here.
 const std::vector<const Subcommand*>& Subcommands() {
     static const std::vector<const Subcommand*> all = {
-        &ReportCommand(),   &MonthCommand(),   &SearchCommand(), &PageCommand(), &RiseCommand(),
-        &EclipsesCommand(), &ApsidesCommand(), &VocCommand(),    &IcsCommand(),  &PdfCommand(),
+        &ReportCommand(), &MonthCommand(),    &SearchCommand(),  &PageCommand(),
+        &RiseCommand(),   &EclipsesCommand(), &ApsidesCommand(), &VocCommand(),
+        &IcsCommand(),    &PdfCommand(),      &SyncCommand(),
     };
     return all;
 }

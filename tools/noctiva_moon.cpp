@@ -7,7 +7,7 @@
 #include "core/ZoneCheck.h"
 
 #ifdef NOCTIVA_MOON_SYNC
-#include "SyncCommand.h"
+#include "NoteSync.h"
 #endif
 
 #ifdef NOCTIVA_MOON_PDF
@@ -57,11 +57,6 @@ int main(int argc, char** argv) {
     noctiva::tools::DescriptorBuffer stdoutBuffer(STDOUT_FILENO);
     std::ostream out(&stdoutBuffer);
     std::vector<std::string> args(argv + 1, argv + argc);
-#ifdef NOCTIVA_MOON_SYNC
-    if (!args.empty() && args.front() == "sync") {
-        return noctiva::tools::RunSyncCommand(args, out, std::cerr);
-    }
-#endif
 #ifdef NOCTIVA_MOON_NOTES
     noctiva::tools::WindowReaders window{ReadNotes, ReadPlace, ReadRule, ReadConvention};
 #else
@@ -69,6 +64,9 @@ int main(int argc, char** argv) {
 #endif
 #ifdef NOCTIVA_MOON_PDF
     window.pdf = noctiva::tools::WritePdfFile;
+#endif
+#ifdef NOCTIVA_MOON_SYNC
+    window.sync = noctiva::tools::RunNoteSync;
 #endif
     return noctiva::tools::RunMoonTool(args, out, std::cerr, noctiva::core::SystemZoneWarning(),
                                        window);

@@ -54,6 +54,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     AttachPrint(w);
     AttachShell(w);
     AttachSky(w);
+    AttachSync(w);
     AttachNotifications(w);
 
     FollowSelection(w);

@@ -133,6 +133,8 @@ class Form1 : public QWidget {
     void AttachNotifications(const Wiring& w);
     // The place and the lunar-day rule in the options menu (Form1Sky.cpp).
     void AttachSky(const Wiring& w);
+    // "Синхронизация заметок…" of the options menu (Form1Sync.cpp).
+    void AttachSync(const Wiring& w);
 
     AppContext context;
     SchemeColors scheme;  // the colours of the scheme, read by the window's parts

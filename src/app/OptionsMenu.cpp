@@ -51,6 +51,7 @@ OptionsMenu::OptionsMenu(QWidget* parent, const WindowCommands& commands, Window
     addAction(commands.action(Command::Export));
     addAction(commands.action(Command::Print));
     addAction(commands.action(Command::SavePdf));
+    addAction(commands.action(Command::SyncNotes));
 
     QObject::connect(&options_, &WindowOptions::changed, this, &OptionsMenu::Reflect);
     Reflect();

@@ -68,6 +68,7 @@ QList<CommandRow> CommandTable() {
         {Command::Export, "mnuExport", "Экспорт в календарь…", {}},
         {Command::Print, "mnuPrint", "Печать…", {K(K::Print)}},
         {Command::SavePdf, "mnuSavePdf", "Сохранить в PDF…", {}},
+        {Command::SyncNotes, "mnuSyncNotes", "Синхронизация заметок…", {}},
     };
 }
 

@@ -59,10 +59,11 @@ enum class Command {
     LunarDayByAge,
     LunarDayByMoonrise,
     Export,
-    Print,    // the selected month through the print dialog
-    SavePdf,  // the selected month into a PDF file
+    Print,      // the selected month through the print dialog
+    SavePdf,    // the selected month into a PDF file
+    SyncNotes,  // "Синхронизация заметок…"
 };
-inline constexpr int kCommandCount = static_cast<int>(Command::SavePdf) + 1;
+inline constexpr int kCommandCount = static_cast<int>(Command::SyncNotes) + 1;
 
 class WindowCommands : public QObject {
     Q_OBJECT

@@ -467,7 +467,7 @@ void SyncEngine::decide() {
             writeDates[date] = *d.local;
         }
         if (d.conflict != ConflictKind::None) {
-            report_.conflicts.push_back({date, d.conflict});
+            report_.conflicts.push_back({date, d.conflict, sides.local, sides.server});
         }
         if (d.server != ServerOp::None) {
             ops_.push_back({date, d.server, d.upload});

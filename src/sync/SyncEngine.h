@@ -45,6 +45,9 @@ QString CollectionName();  // "Лунный календарь"
 struct DateConflict {
     QDate date;
     ConflictKind kind;
+    // The note here and the server's, as they were before the sync; nothing
+    // for a side without one.
+    std::optional<QString> here, server;
 };
 
 struct SyncReport {

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -271,12 +274,14 @@ struct ToolRun {
     QString out, err;
 };
 
-ToolRun RunTool(const QString& configHome, const QStringList& args) {
+ToolRun RunTool(const QString& configHome, const QStringList& args, const QByteArray& input = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", configHome);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(NOCTIVA_MOON), QStringList{"sync"} + args);
+    p.write(input);
+    p.closeWriteChannel();
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
@@ -306,6 +311,27 @@ TEST_F(ServerTest, TheCommandLineSyncsTellsConflictsAndFailuresAndKeepsNoPasswor
     EXPECT_EQ(run.out.count('\n'), 1);
     EXPECT_TRUE(run.out.startsWith("2026-03-03: ")) << run.out.toStdString();
     EXPECT_EQ(store.ReadNote(notes::SerialOf(kDay1)), JoinConflict("здесь", "там"));
+
+    // The report as JSON, the password from standard input: a conflict
+    // carries both texts, so that the window can ask which to keep.
+    b.write(kDay2, "новая");
+    ASSERT_TRUE(b.sync(principal()).ok);
+    b.write(kDay1, "снова там");
+    ASSERT_TRUE(b.sync(principal()).ok);
+    ASSERT_TRUE(store.WriteNote(notes::SerialOf(kDay1), "снова здесь"));
+    run = RunTool(home.path(), {"--json", "--password-stdin"}, "alicepw\nnot this\n");
+    EXPECT_EQ(run.status, 3) << run.err.toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    EXPECT_TRUE(report["ok"].toBool()) << run.out.toStdString();
+    EXPECT_EQ(report["received"].toInt(), 2);
+    EXPECT_TRUE(report["error"].isNull());
+    const QJsonArray conflicts = report["conflicts"].toArray();
+    ASSERT_EQ(conflicts.size(), 1) << run.out.toStdString();
+    const QJsonObject conflict = conflicts[0].toObject();
+    EXPECT_EQ(conflict["date"].toString(), "2026-03-03");
+    EXPECT_EQ(conflict["kind"].toString(), "both_changed");
+    EXPECT_EQ(conflict["here"].toString(), "снова здесь");
+    EXPECT_EQ(conflict["server"].toString(), "снова там");
     for (const QString& file : QDir(home.filePath("Tarvel_Programming")).entryList(QDir::Files)) {
         QFile f(home.filePath("Tarvel_Programming/" + file));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -322,6 +348,12 @@ TEST_F(ServerTest, TheCommandLineSyncsTellsConflictsAndFailuresAndKeepsNoPasswor
     run = RunTool(home.path(), {"--password-command", "echo alicepw"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.startsWith("noctiva-moon: sync failed: ")) << run.err.toStdString();
+    // With --json the failure is a report too, its reason in Russian.
+    run = RunTool(home.path(), {"--json", "--password-stdin"}, "alicepw\n");
+    EXPECT_EQ(run.status, 1);
+    const QJsonObject failed = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    EXPECT_FALSE(failed["ok"].toBool(true)) << run.out.toStdString();
+    EXPECT_FALSE(failed["error"].toString().isEmpty());
 }
 
 // Faults between the client and the server: a proxy that spoils the next write.

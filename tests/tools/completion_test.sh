@@ -36,6 +36,11 @@ expect "0 1 2 3 " noctiva-moon search --mode ""
 expect "rises " noctiva-moon ics --what ri
 expect "--utc-offset " noctiva-moon ics --u
 expect "--json " noctiva-moon rise --js
+# sync takes no times, and its flag takes no value.
+expect "sync " noctiva-moon sy
+expect "--password-command --password-stdin " noctiva-moon sync --pass
+expect "--url --user " noctiva-moon sync --password-stdin --u
+expect "" noctiva-moon sync --ut
 
 if command -v zsh >/dev/null; then
     zsh -n "$zsh_script" || failed=1

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Apsides.h"
 #include "core/Place.h"
 #include "core/Spans.h"
 #include "core/VoidOfCourse.h"
@@ -28,11 +29,14 @@ using RuleReader = std::function<core::LunarDayRuleKind()>;
 // when none is chosen or the void is not shown (modern then);
 // --convention goes before it.
 using ConventionReader = std::function<std::optional<core::VoidConvention>()>;
+// supermoon: what the window counts as a supermoon (off when not read).
+using SupermoonReader = std::function<core::SupermoonRule()>;
 struct WindowReaders {
     NoteReader notes = {};
     PlaceReader place = {};
     RuleReader rule = {};
     ConventionReader convention = {};
+    SupermoonReader supermoon = {};
 };
 
 // Runs the tool with the arguments after the program name. Returns the exit

@@ -43,6 +43,10 @@ std::optional<noctiva::core::VoidConvention> ReadConvention() {
     return noctiva::platform::ReadSavedVoidConvention(noctiva::platform::SettingsStore());
 }
 
+noctiva::core::SupermoonRule ReadSupermoon() {
+    return noctiva::platform::ReadSavedSupermoon(noctiva::platform::SettingsStore());
+}
+
 }  // namespace
 #endif
 
@@ -59,7 +63,8 @@ int main(int argc, char** argv) {
     }
 #endif
 #ifdef NOCTIVA_MOON_NOTES
-    const noctiva::tools::WindowReaders window{ReadNotes, ReadPlace, ReadRule, ReadConvention};
+    const noctiva::tools::WindowReaders window{ReadNotes, ReadPlace, ReadRule, ReadConvention,
+                                               ReadSupermoon};
 #else
     const noctiva::tools::WindowReaders window;
 #endif

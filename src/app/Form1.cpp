@@ -45,9 +45,10 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     setWindowTitle(QStringLiteral("Tarvel Noctiva - Лунный календарь"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.svg")));
     setFont(platform::UiFont(9));
-    // The day report's lines of the Moon's rise and set make the window
-    // that much taller.
-    setFixedSize(TwipsToPixels(11580), TwipsToPixels(7920) + DayReportPanel::kSkyHeight);
+    // The day report's lines of the Moon's rise and set, distance and
+    // eclipses make the window that much taller.
+    setFixedSize(TwipsToPixels(11580), TwipsToPixels(7920) + DayReportPanel::kSkyHeight +
+                                           DayReportPanel::kSkyFactsHeight);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setMouseTracking(true);
     scheme = theme::SchemeOf(theme::kButtonFace, QApplication::palette());
@@ -99,6 +100,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     AttachMoonCalendar(w);
     AttachShell(w);
     AttachSky(w);
+    AttachEclipses(w);
     AttachNotifications(w);
 
     // The selected instant's subscribers, in this order (the pickers came

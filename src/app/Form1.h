@@ -123,6 +123,9 @@ class Form1 : public QWidget {
     void AttachNotifications(const Wiring& w);
     // The place and the lunar-day rule in the options menu (Form1Sky.cpp).
     void AttachSky(const Wiring& w);
+    // The grid's eclipse and apsis marks, the eclipse list and the supermoon
+    // rule, after the place (Form1Eclipses.cpp).
+    void AttachEclipses(const Wiring& w);
 
     AppContext context;
     SchemeColors scheme;  // the colours of the scheme, read by the window's parts

@@ -59,8 +59,13 @@ enum class Command {
     LunarDayByAge,
     LunarDayByMoonrise,
     Export,
+    Eclipses,  // the list of the coming eclipses
+    // What the report and the grid call a supermoon: one of the three.
+    SupermoonOff,
+    SupermoonNinetyPercent,
+    SupermoonUnder360000,
 };
-inline constexpr int kCommandCount = static_cast<int>(Command::Export) + 1;
+inline constexpr int kCommandCount = static_cast<int>(Command::SupermoonUnder360000) + 1;
 
 class WindowCommands : public QObject {
     Q_OBJECT

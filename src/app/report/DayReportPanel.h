@@ -21,6 +21,7 @@ class QLabel;
 namespace noctiva::app {
 
 class ShadowLabel;
+class SkyFactsLines;
 
 class DayReportPanel : public QFrame {
     Q_OBJECT
@@ -30,8 +31,10 @@ class DayReportPanel : public QFrame {
     // Moon's rise, transit and set take the last kSkyHeight pixels, below
     // the picture.
     static constexpr int kSkyHeight = 46;
+    // The Moon's distance, the day's apsis and eclipses, under those.
+    static constexpr int kSkyFactsHeight = 75;
     static constexpr int kWidth = 192;
-    static constexpr int kHeight = 484 + kSkyHeight;
+    static constexpr int kHeight = 484 + kSkyHeight + kSkyFactsHeight;
 
     explicit DayReportPanel(QWidget* parent = nullptr);
 
@@ -113,6 +116,8 @@ class DayReportPanel : public QFrame {
     QWidget* marker() const;
     ShadowLabel* shadowLabel(const QString& yellowName) const;
     QLabel* eventLabel(int which) const;
+    // The distance, apsis and eclipse lines at the bottom.
+    SkyFactsLines* skyFacts() const { return skyFacts_; }
 
   signals:
     // A click on one of the four event labels, with its caption.
@@ -141,6 +146,7 @@ class DayReportPanel : public QFrame {
     QLabel* marker_ = nullptr;
     std::array<QLabel*, 3> sky_{};     // rise, transit and set, below the picture
     std::array<QString, 3> skyLines_;  // their whole texts
+    SkyFactsLines* skyFacts_ = nullptr;
 
     QImage disc_;
     QImage phaseImage_;

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStringList>
 #include <QWidget>
+#include <exception>
 
 #include "app/CalendarPage.h"
 #include "app/daycell/Day.h"
@@ -90,7 +91,14 @@ const std::array<core::DayMark, 31>& SkyMarks::MarksOf(int year, int month) {
 
 void SkyMarks::Show(int year, int month) {
     shown_ = {year, month};
-    const auto& marks = MarksOf(year, month);
+    // A month the computations cannot take (its zone fails) has no marks,
+    // rather than those of the month before.
+    std::array<core::DayMark, 31> marks{};
+    try {
+        marks = MarksOf(year, month);
+    } catch (const std::exception&) {
+        cachedKey_.reset();
+    }
     for (int i = 0; i < CalendarPage::kCells; ++i) {
         Day* cell = calendar_.cell(i);
         const int day = cell->GetDay();
@@ -100,8 +108,13 @@ void SkyMarks::Show(int year, int month) {
 
 QString SkyMarks::TipLines(int year, int month, int day) const {
     const core::TimeConverter conv(zone_);
-    const core::DaySky sky =
-        core::ComputeDaySky(place_, core::SerialFromCivil(year, month, day, 12, 0, 0), conv, rule_);
+    core::DaySky sky;
+    try {
+        sky = core::ComputeDaySky(place_, core::SerialFromCivil(year, month, day, 12, 0, 0), conv,
+                                  rule_);
+    } catch (const std::exception&) {
+        return {};
+    }
     QStringList lines;
     for (const std::string& line : sky.EventLines()) {
         lines << QString::fromStdString(line);

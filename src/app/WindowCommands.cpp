@@ -66,7 +66,7 @@ QList<CommandRow> CommandTable() {
          {},
          true},
         {Command::Export, "mnuExport", "Экспорт в календарь…", {}},
-        {Command::Eclipses, "mnuEclipses", "Затмения…", {K(Qt::CTRL | Qt::Key_E)}},
+        {Command::Eclipses, "mnuEclipses", "Затмения…", {K(Qt::Key_F7)}},
         {Command::SupermoonOff, "mnuSupermoonOff", "Не отмечать", {}, true},
         {Command::SupermoonNinetyPercent,
          "mnuSupermoonNinety",

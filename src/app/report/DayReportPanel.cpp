@@ -216,6 +216,7 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
                           kPicture2Width, kSkyRowHeight);
         sky_[i] = line;
     }
+    static_assert(kSkyFactsHeight == SkyFactsLines::kHeight);
     skyFacts_ = new SkyFactsLines(this, kPicture2Width);
     skyFacts_->move(kPicture2Pos.x(), kHeight - kSkyFactsHeight - 3);
 }

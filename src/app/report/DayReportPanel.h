@@ -32,7 +32,7 @@ class DayReportPanel : public QFrame {
     // the picture.
     static constexpr int kSkyHeight = 46;
     // The Moon's distance, the day's apsis and eclipses, under those.
-    static constexpr int kSkyFactsHeight = 75;
+    static constexpr int kSkyFactsHeight = 90;  // SkyFactsLines::kHeight
     static constexpr int kWidth = 192;
     static constexpr int kHeight = 484 + kSkyHeight + kSkyFactsHeight;
 

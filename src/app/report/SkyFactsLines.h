@@ -16,7 +16,7 @@ namespace noctiva::app {
 class SkyFactsLines : public QWidget {
     Q_OBJECT
   public:
-    static constexpr int kRows = 5;
+    static constexpr int kRows = 6;
     static constexpr int kRowHeight = 15;
     static constexpr int kHeight = kRows * kRowHeight;
 

@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/DateText.h"
+
 namespace noctiva::app {
 
 EclipseListDialog::EclipseListDialog(const core::Place& place, core::DateSerial fromLocal,
@@ -26,10 +28,12 @@ EclipseListDialog::EclipseListDialog(const core::Place& place, core::DateSerial 
                                                    .arg(place.latitude, 0, 'f', 4)
                                                    .arg(place.longitude, 0, 'f', 4)
                                              : QString::fromStdString(place.name);
-    auto* caption = new QLabel(QStringLiteral("Затмения до %1 года, время местное; место: %2")
-                                   .arg(std::min(c.year + kYears, 2101) - 1)
-                                   .arg(where),
-                               this);
+    auto* caption =
+        new QLabel(QStringLiteral("Затмения с %1 по %2 год, время местное; место: %3")
+                       .arg(QString::fromStdString(core::FormatDateMinute(from).substr(0, 10)))
+                       .arg(std::min(c.year + kYears, 2101) - 1)
+                       .arg(where),
+                   this);
     layout->addWidget(caption);
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("EclipseRows"));

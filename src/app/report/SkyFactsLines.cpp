@@ -35,25 +35,36 @@ void SkyFactsLines::SetLines(const QStringList& lines) {
     }
     // A line wider than a row takes as many rows as it needs while the
     // lines after it keep one each; what still does not fit is cut with "…".
+    // A row is a line of the font, at least kRowHeight.
     const auto scaled = [this](int pixels) { return platform::ScaledPixels(this, pixels); };
     const int width = scaled(width_);
+    const int unit = std::max(scaled(kRowHeight), rows_.front()->fontMetrics().lineSpacing());
+    const int total = std::max(1, scaled(kHeight) / unit);
     int row = 0;
-    for (qsizetype i = 0; i < lines.size() && row < kRows; ++i) {
+    for (qsizetype i = 0; i < lines.size() && row < total && row < kRows; ++i) {
         const QString& text = lines[i];
         QLabel* label = rows_[static_cast<size_t>(row)];
-        const QFontMetrics metrics = label->fontMetrics();
-        const int needed = std::max(
-            1, metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text).height() /
-                   std::max(1, metrics.lineSpacing()));
+        label->setWordWrap(true);
+        const auto heightOf = [label, width](const QString& t) {
+            label->setText(t);
+            return label->heightForWidth(width);
+        };
+        const int needed = std::max(1, (heightOf(text) + unit - 1) / unit);
         const int after = static_cast<int>(lines.size() - i - 1);
-        const int span = std::clamp(std::min(needed, kRows - row - after), 1, kRows - row);
+        const int span = std::clamp(std::min(needed, total - row - after), 1, total - row);
         QString shown = text;
         if (span < needed) {
-            // About the room of `span` rows, less a margin for the wrapping.
-            shown = metrics.elidedText(text, Qt::ElideRight, span * width - width / 4);
+            // Shortened until its wrapped lines fit the rows it has.
+            const QFontMetrics metrics = label->fontMetrics();
+            for (int room = span * width - width / 4; room > 0; room -= width / 10) {
+                shown = metrics.elidedText(text, Qt::ElideRight, room);
+                if (heightOf(shown) <= span * unit) {
+                    break;
+                }
+            }
         }
-        label->setGeometry(0, scaled(row * kRowHeight), width, scaled(span * kRowHeight));
-        label->setWordWrap(span > 1);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setGeometry(0, row * unit, width, span * unit);
         label->setText(shown);
         label->setToolTip(shown == text ? kToolTip : text);
         label->setAccessibleName(text);

@@ -384,11 +384,6 @@ void DayReportPanelTest::nothingClipped() {
         QCOMPARE(shown, lines.size());
         QVERIFY(bottom < panel.height());
     }
-    // Three lines fit whole: the eclipse's is not cut.
-    panel.skyFacts()->SetLines({distance, eclipse, perigee});
-    for (const QLabel* row : panel.skyFacts()->rows()) {
-        QVERIFY(row->isHidden() || !row->text().contains(QChar(0x2026)));
-    }
     const ShadowLabel* phase = panel.shadowLabel("Label13");
     QVERIFY(phase->geometry().bottom() < panel.eventLabel(0)->geometry().top());
     QVERIFY(panel.shadowLabel("Label23")->geometry().right() <

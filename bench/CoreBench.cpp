@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "core/Apsides.h"
+#include "core/DaySky.h"
 #include "core/Eclipses.h"
 #include "core/MoonSky.h"
 #include "core/Report.h"
@@ -102,6 +103,30 @@ void EclipsesOfTwoCenturies(benchmark::State& state) {
     state.counters["seen"] = static_cast<double>(seen);
 }
 BENCHMARK(EclipsesOfTwoCenturies)->Unit(benchmark::kMillisecond);
+
+// The month grid's marks of a month with two eclipses and both apsides,
+// supermoons by the tenth of the way (what a grid rebuild adds when the
+// month is not the one kept), and the eclipse window's decade.
+void MonthDayMarks(benchmark::State& state) {
+    const core::Place moscow{"Москва", 55.7558, 37.6173};
+    const core::TimeConverter conv(core::TheSystemZone());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            core::MonthDayMarks(2026, 8, moscow, conv, core::SupermoonRule::NinetyPercent));
+    }
+}
+BENCHMARK(MonthDayMarks)->Unit(benchmark::kMillisecond);
+
+void EclipseListOfADecade(benchmark::State& state) {
+    const core::Place moscow{"Москва", 55.7558, 37.6173};
+    const core::TimeConverter conv(core::TheSystemZone());
+    const core::DateSerial from = core::SerialFromCivil(2026, 1, 1);
+    const core::DateSerial to = core::SerialFromCivil(2036, 1, 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(core::EclipseList(moscow, from, to, conv));
+    }
+}
+BENCHMARK(EclipseListOfADecade)->Unit(benchmark::kMillisecond);
 
 // Every perigee and apogee of a century.
 void ApsidesOfACentury(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/MonthPage.h"
+#include "core/Apsides.h"
 #include "core/Place.h"
 #include "core/Spans.h"
 #include "core/VoidOfCourse.h"
@@ -49,11 +50,14 @@ struct SyncRequest {
     bool json = false;
 };
 using SyncRunner = std::function<int(const SyncRequest&, std::ostream& out)>;
+// supermoon: what the window counts as a supermoon (off when not read).
+using SupermoonReader = std::function<core::SupermoonRule()>;
 struct WindowReaders {
     NoteReader notes = {};
     PlaceReader place = {};
     RuleReader rule = {};
     ConventionReader convention = {};
+    SupermoonReader supermoon = {};
     PdfWriter pdf = {};
     SyncRunner sync = {};
 };

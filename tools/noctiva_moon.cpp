@@ -47,6 +47,10 @@ std::optional<noctiva::core::VoidConvention> ReadConvention() {
     return noctiva::platform::ReadSavedVoidConvention(noctiva::platform::SettingsStore());
 }
 
+noctiva::core::SupermoonRule ReadSupermoon() {
+    return noctiva::platform::ReadSavedSupermoon(noctiva::platform::SettingsStore());
+}
+
 }  // namespace
 #endif
 
@@ -58,7 +62,8 @@ int main(int argc, char** argv) {
     std::ostream out(&stdoutBuffer);
     std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef NOCTIVA_MOON_NOTES
-    noctiva::tools::WindowReaders window{ReadNotes, ReadPlace, ReadRule, ReadConvention};
+    noctiva::tools::WindowReaders window{ReadNotes, ReadPlace, ReadRule, ReadConvention,
+                                         ReadSupermoon};
 #else
     noctiva::tools::WindowReaders window;
 #endif

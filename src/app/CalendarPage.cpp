@@ -318,6 +318,7 @@ void CalendarPage::Rebuild(int year, int month) {
     }
     shown_ = Month{year, month};
     ++completed_;
+    emit built(year, month);
 }
 
 void CalendarPage::StepMonth(int step) {

@@ -87,6 +87,8 @@ class CalendarPage : public QObject {
     int completedBuilds() const { return completed_; }
 
   signals:
+    // The grid shows this month now, its cells built.
+    void built(int year, int month);
     // A mouse button came up over a day cell (the note balloon closes).
     void cellClicked(int index);
     // A double click on a cell (notes open their editor here).

@@ -34,7 +34,12 @@ QString DayChangesTips::textOf(int index) const {
     const std::string changes = core::DayChangesText(c.year, c.month, day, conv, rule_);
     const std::string sky =
         core::MoonDayLines(core::MoonDayAt(rule_.place, c.year, c.month, day, conv), conv);
-    return QString::fromStdString(changes.empty() ? sky : changes + "\n" + sky);
+    QString text = QString::fromStdString(changes.empty() ? sky : changes + "\n" + sky);
+    if (const QString more = skyLines_ ? skyLines_(c.year, c.month, day) : QString();
+        !more.isEmpty()) {
+        text += QLatin1Char('\n') + more;
+    }
+    return text;
 }
 
 bool DayChangesTips::eventFilter(QObject* watched, QEvent* event) {

@@ -33,6 +33,9 @@ class DayChangesTips : public QObject {
     // Whether the hover balloon shows a cell's note now: the cell's tooltip
     // then stays away, so that it never covers the balloon's title.
     void setBalloonShown(std::function<bool()> shown) { balloonShown_ = std::move(shown); }
+    // More lines of a date (year, month, day) after the Moon's rise and set;
+    // "" for none.
+    void setSkyLines(std::function<QString(int, int, int)> lines) { skyLines_ = std::move(lines); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,6 +46,7 @@ class DayChangesTips : public QObject {
     const core::ZoneSource& zone_;
     core::LunarDayRule rule_;
     std::function<bool()> balloonShown_;
+    std::function<QString(int, int, int)> skyLines_;
 };
 
 }  // namespace noctiva::app

@@ -1,11 +1,14 @@
 #include "app/DayReportController.h"
 
+#include <QStringList>
 #include <exception>
 
 #include "app/DatePickers.h"
 #include "app/Selection.h"
 #include "app/report/DayReportPanel.h"
 #include "app/report/ShadowLabel.h"
+#include "app/report/SkyFactsLines.h"
+#include "core/DaySky.h"
 #include "core/MoonSky.h"
 #include "core/Report.h"
 #include "core/Spans.h"
@@ -17,6 +20,15 @@ namespace {
 std::string TrayLines(const core::DayReport& r, const core::MoonDay& day,
                       const core::TimeConverter& conv) {
     return r.trayTip + "\r\n" + core::MoonDayLines(day, conv, "\r\n");
+}
+
+// The distance line, then the day's apsis, eclipse and supermoon lines.
+QStringList SkyFactLines(const core::DaySky& sky) {
+    QStringList lines{QString::fromStdString(sky.distanceText)};
+    for (const std::string& line : sky.EventLines()) {
+        lines << QString::fromStdString(line);
+    }
+    return lines;
 }
 
 core::MoonDay MoonDayOf(core::DateSerial local, const core::LunarDayRule& rule,
@@ -56,6 +68,7 @@ void DayReportController::calculate() {
     QString signTip;
     std::string sky;      // one line each
     std::string trayTip;  // the summary's lines, CR LF between them
+    QStringList facts;    // distance, apsis, eclipses
     try {
         r = core::ComputeDayReport(local, zone_, rule_);
         const core::TimeConverter conv(zone_);
@@ -65,6 +78,7 @@ void DayReportController::calculate() {
         const core::MoonDay day = MoonDayOf(local, rule_, conv);
         sky = core::MoonDayLines(day, conv);
         trayTip = TrayLines(r, day, conv);
+        facts = SkyFactLines(core::ComputeDaySky(rule_.place, local, conv, supermoon_));
     } catch (const std::exception&) {
         ShowNoValues();
         return;
@@ -94,6 +108,7 @@ void DayReportController::calculate() {
     panel.SetRising(r.vn);
     panel.SetQuality(QString::fromStdString(r.qualityText));
     panel.SetMoonSky(QString::fromStdString(sky));
+    panel.skyFacts()->SetLines(facts);
     emit reported(r);
     TrayToolTip = QString::fromStdString(trayTip);
     ++completed_;
@@ -113,6 +128,7 @@ void DayReportController::ShowNoValues() {
     panel_.SetRising(0);
     panel_.SetQuality(QString());
     panel_.SetMoonSky(QString());
+    panel_.skyFacts()->SetLines({});
     for (const char* name : {"Label6", "Label10"}) {
         if (ShadowLabel* label = panel_.shadowLabel(QString::fromLatin1(name))) {
             label->setToolTip(QString());
@@ -123,6 +139,13 @@ void DayReportController::ShowNoValues() {
 void DayReportController::SetSky(core::LunarDayRule rule) {
     rule_ = std::move(rule);
     calculate();
+}
+
+void DayReportController::SetSupermoonRule(core::SupermoonRule rule) {
+    if (rule != supermoon_) {
+        supermoon_ = rule;
+        calculate();
+    }
 }
 
 void DayReportController::ShowEcliptic(bool on) {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include "core/Apsides.h"
 #include "core/Spans.h"
 #include "core/TimeBase.h"
 
@@ -37,6 +38,9 @@ class DayReportController : public QObject {
     // The place of the Moon's rise and set, and how lunar days are counted
     // (by age, at the system zone's city, until set); reports again.
     void SetSky(core::LunarDayRule rule);
+    // What counts as a supermoon (off until set); reports again when it
+    // changes.
+    void SetSupermoonRule(core::SupermoonRule rule);
 
     DayReportPanel& panel() const { return panel_; }
     // Summary of the last report, for the tray icon.
@@ -59,6 +63,7 @@ class DayReportController : public QObject {
     const core::ZoneSource& zone_;
     bool ecliptic_ = false;
     core::LunarDayRule rule_;
+    core::SupermoonRule supermoon_ = core::SupermoonRule::Off;
     QString TrayToolTip;
     int completed_ = 0;
 };

@@ -55,6 +55,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     AttachShell(w);
     AttachSky(w);
     AttachSync(w);
+    AttachEclipses(w);
     AttachNotifications(w);
 
     FollowSelection(w);
@@ -66,9 +67,10 @@ void Form1::SetUpSurface() {
     setWindowTitle(QStringLiteral("Tarvel Noctiva - Лунный календарь"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.svg")));
     setFont(platform::UiFont(9));
-    // The day report's lines of the Moon's rise and set make the window
-    // that much taller.
-    setFixedSize(TwipsToPixels(11580), TwipsToPixels(7920) + DayReportPanel::kSkyHeight);
+    // The day report's lines of the Moon's rise and set, distance and
+    // eclipses make the window that much taller.
+    setFixedSize(TwipsToPixels(11580), TwipsToPixels(7920) + DayReportPanel::kSkyHeight +
+                                           DayReportPanel::kSkyFactsHeight);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setMouseTracking(true);
     scheme = theme::SchemeOf(theme::kButtonFace, QApplication::palette());

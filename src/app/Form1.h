@@ -135,6 +135,9 @@ class Form1 : public QWidget {
     void AttachSky(const Wiring& w);
     // "Синхронизация заметок…" of the options menu (Form1Sync.cpp).
     void AttachSync(const Wiring& w);
+    // The grid's eclipse and apsis marks, the eclipse list and the supermoon
+    // rule, after the place (Form1Eclipses.cpp).
+    void AttachEclipses(const Wiring& w);
 
     AppContext context;
     SchemeColors scheme;  // the colours of the scheme, read by the window's parts

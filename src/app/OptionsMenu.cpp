@@ -47,6 +47,13 @@ OptionsMenu::OptionsMenu(QWidget* parent, const WindowCommands& commands, Window
     addAction(commands.action(Command::Place));
     addAction(commands.action(Command::LunarDayByAge));
     addAction(commands.action(Command::LunarDayByMoonrise));
+    QMenu* supermoonMenu = addMenu(QStringLiteral("Суперлуние"));
+    supermoonMenu->setObjectName(QStringLiteral("mnuSupermoon"));
+    for (const Command c :
+         {Command::SupermoonOff, Command::SupermoonNinetyPercent, Command::SupermoonUnder360000}) {
+        supermoonMenu->addAction(commands.action(c));
+    }
+    addAction(commands.action(Command::Eclipses));
     addSeparator();
     addAction(commands.action(Command::Export));
     addAction(commands.action(Command::Print));

@@ -1,5 +1,6 @@
 #include "app/SkyOptions.h"
 
+#include "core/DaySky.h"
 #include "platform/SavedSky.h"
 #include "platform/SettingsStore.h"
 
@@ -29,8 +30,11 @@ void SkyOptions::Load() {
     core::LunarDayRule rule;
     rule.kind = platform::ReadSavedRule(store_);
     rule.place = platform::ReadSavedPlace(store_).value_or(core::DefaultPlace());
-    const bool differs = rule.kind != rule_.kind || !SamePlace(rule.place, rule_.place);
+    const core::SupermoonRule supermoon = platform::ReadSavedSupermoon(store_);
+    const bool differs =
+        rule.kind != rule_.kind || !SamePlace(rule.place, rule_.place) || supermoon != supermoon_;
     rule_ = std::move(rule);
+    supermoon_ = supermoon;
     if (differs) {
         emit changed();
     }
@@ -66,6 +70,18 @@ bool SkyOptions::SetRuleKind(core::LunarDayRuleKind kind) {
     }
     if (kind != rule_.kind) {
         rule_.kind = kind;
+        emit changed();
+    }
+    return true;
+}
+
+bool SkyOptions::SetSupermoon(core::SupermoonRule rule) {
+    if (!store_.SaveSetting(kSection, QStringLiteral("Supermoon"),
+                            QString::fromLatin1(core::SupermoonSettingText(rule)))) {
+        return false;
+    }
+    if (rule != supermoon_) {
+        supermoon_ = rule;
         emit changed();
     }
     return true;

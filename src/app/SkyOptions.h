@@ -1,12 +1,14 @@
 #pragma once
 // Where the user stands and how lunar days are counted: the place chosen in
 // "Местоположение…" and the rule of "Лунный день", as the settings file
-// keeps them ("Place", "Latitude", "Longitude", "LunarDayRule"), read as
+// keeps them ("Place", "Latitude", "Longitude", "LunarDayRule"), and what
+// counts as a supermoon ("Supermoon"), read as
 // noctiva-moon reads them (platform/SavedSky.h).
 
 #include <QObject>
 #include <QString>
 
+#include "core/Apsides.h"
 #include "core/Place.h"
 #include "core/Spans.h"
 
@@ -38,15 +40,20 @@ class SkyOptions : public QObject {
     bool SetPlace(const core::Place& place);
     // Saves the rule, then takes it; false as above.
     bool SetRuleKind(core::LunarDayRuleKind kind);
+    // Off until Load or set.
+    core::SupermoonRule supermoon() const { return supermoon_; }
+    // Saves the supermoon rule, then takes it; false as above.
+    bool SetSupermoon(core::SupermoonRule rule);
 
   signals:
-    // The place or the rule changed: everything that shows the Moon's rises
-    // or the lunar day computes again.
+    // The place, the rule or the supermoon rule changed: everything that
+    // shows the Moon's rises, the lunar day or the sky computes again.
     void changed();
 
   private:
     platform::SettingsStore& store_;
     core::LunarDayRule rule_;
+    core::SupermoonRule supermoon_ = core::SupermoonRule::Off;
 };
 
 }  // namespace noctiva::app

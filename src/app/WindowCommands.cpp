@@ -69,6 +69,14 @@ QList<CommandRow> CommandTable() {
         {Command::Print, "mnuPrint", "Печать…", {K(K::Print)}},
         {Command::SavePdf, "mnuSavePdf", "Сохранить в PDF…", {}},
         {Command::SyncNotes, "mnuSyncNotes", "Синхронизация заметок…", {}},
+        {Command::Eclipses, "mnuEclipses", "Затмения…", {K(Qt::Key_F7)}},
+        {Command::SupermoonOff, "mnuSupermoonOff", "Не отмечать", {}, true},
+        {Command::SupermoonNinetyPercent,
+         "mnuSupermoonNinety",
+         "Фаза ближе 90 % пути от апогея к перигею",
+         {},
+         true},
+        {Command::SupermoonUnder360000, "mnuSupermoon360", "Фаза ближе 360 000 км", {}, true},
     };
 }
 
@@ -91,6 +99,11 @@ WindowCommands::WindowCommands(QWidget* window) : QObject(window), window_(windo
     auto* rules = new QActionGroup(this);
     rules->addAction(action(Command::LunarDayByAge));
     rules->addAction(action(Command::LunarDayByMoonrise));
+    auto* supermoons = new QActionGroup(this);
+    for (const Command c :
+         {Command::SupermoonOff, Command::SupermoonNinetyPercent, Command::SupermoonUnder360000}) {
+        supermoons->addAction(action(c));
+    }
 
     auto* fonts = new QActionGroup(this);
     for (size_t i = 0; i < fontSizes_.size(); ++i) {

@@ -62,8 +62,13 @@ enum class Command {
     Print,      // the selected month through the print dialog
     SavePdf,    // the selected month into a PDF file
     SyncNotes,  // "Синхронизация заметок…"
+    Eclipses,  // the list of the coming eclipses
+    // What the report and the grid call a supermoon: one of the three.
+    SupermoonOff,
+    SupermoonNinetyPercent,
+    SupermoonUnder360000,
 };
-inline constexpr int kCommandCount = static_cast<int>(Command::SyncNotes) + 1;
+inline constexpr int kCommandCount = static_cast<int>(Command::SupermoonUnder360000) + 1;
 
 class WindowCommands : public QObject {
     Q_OBJECT

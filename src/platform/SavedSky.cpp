@@ -1,5 +1,6 @@
 #include "platform/SavedSky.h"
 
+#include "core/DaySky.h"
 #include "platform/SettingsStore.h"
 
 namespace noctiva::platform {
@@ -30,6 +31,10 @@ core::LunarDayRuleKind ReadSavedRule(const SettingsStore& store) {
 
 std::optional<core::VoidConvention> ReadSavedVoidConvention(const SettingsStore& store) {
     return core::VoidConventionOfSetting(Setting(store, "VoidOfCourse"));
+}
+
+core::SupermoonRule ReadSavedSupermoon(const SettingsStore& store) {
+    return core::SupermoonRuleOfSetting(Setting(store, "Supermoon"));
 }
 
 }  // namespace noctiva::platform

@@ -1,12 +1,13 @@
 #pragma once
 // Where the user stands and how lunar days are counted, as the settings file
 // keeps them: "Place", "Latitude" and "Longitude" (decimal degrees) and
-// "LunarDayRule" in the main section, and "VoidOfCourse". The window and
+// "LunarDayRule" in the main section, "VoidOfCourse" and "Supermoon". The window and
 // noctiva-moon read them through these functions, so that both take the
 // same choice.
 
 #include <optional>
 
+#include "core/Apsides.h"
 #include "core/Place.h"
 #include "core/Spans.h"
 #include "core/VoidOfCourse.h"
@@ -23,5 +24,7 @@ core::LunarDayRuleKind ReadSavedRule(const SettingsStore& store);
 // The void-of-course convention chosen; nothing when the void is not shown
 // ("off"); modern when none is stored or the value is unknown.
 std::optional<core::VoidConvention> ReadSavedVoidConvention(const SettingsStore& store);
+// What counts as a supermoon; off when nothing or something unknown is stored.
+core::SupermoonRule ReadSavedSupermoon(const SettingsStore& store);
 
 }  // namespace noctiva::platform

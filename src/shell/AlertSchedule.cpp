@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Apsides.h"
 #include "core/MoonSky.h"
 #include "core/Spans.h"
 
@@ -116,6 +117,32 @@ AlertSchedule::Source CoreAlertSource(const AlertOptions& options, core::Place p
                 events.push_back({AlertKind::Moonrise, ut, 0});
             }
         }
+        if (options.eclipses) {
+            // Those seen here, as the part seen begins: it lies within a few
+            // hours of the greatest eclipse.
+            const DateSerial peaksFrom = fromUt - 0.5;
+            const DateSerial peaksTo = toUt + 0.5;
+            const auto seen = [&](bool solar, core::EclipseKind kind,
+                                  const std::optional<core::TimeSpan>& span) {
+                if (span && span->from >= fromUt && span->from < toUt) {
+                    events.push_back(
+                        {AlertKind::Eclipse, span->from, EclipseAlertValue(solar, kind)});
+                }
+            };
+            for (const core::LunarEclipse& e : core::LunarEclipsesBetween(peaksFrom, peaksTo)) {
+                seen(false, e.kind, core::LunarEclipseVisibleAt(e, place));
+            }
+            for (const core::SolarEclipse& e : core::SolarEclipsesBetween(peaksFrom, peaksTo)) {
+                const auto local = core::SolarEclipseAt(e, place);
+                seen(true, e.kind, local ? local->visible : std::nullopt);
+            }
+        }
+        if (options.apsides) {
+            for (const core::Apsis& a : core::ApsidesBetween(fromUt, toUt)) {
+                const int km = static_cast<int>(std::lround(a.distanceKm));
+                events.push_back({AlertKind::Apsis, a.ut, a.perigee ? km : -km});
+            }
+        }
         if (options.dayNotes) {
             const core::TimeConverter conv(zone);
             // Local midnights from the day of fromUt on.
@@ -156,10 +183,22 @@ std::string AlertSummary(const AlertEvent& e, const core::TimeConverter& conv) {
                    SignAccusative(e.value) + at;
         case AlertKind::Moonrise:
             return "Восход Луны" + at;
+        case AlertKind::Eclipse: {
+            const auto kind = static_cast<core::EclipseKind>(e.value % 10);
+            return (e.value >= 10 ? core::SolarEclipseName(kind) : core::LunarEclipseName(kind)) +
+                   " видно с " + ClockText(conv.UTToLocal(e.ut));
+        }
+        case AlertKind::Apsis:
+            return (e.value >= 0 ? "Перигей" : "Апогей") + at + ", " +
+                   core::KilometresText(std::abs(e.value));
         case AlertKind::DayStart:
             break;
     }
     return {};
+}
+
+int EclipseAlertValue(bool solar, core::EclipseKind kind) {
+    return static_cast<int>(kind) + (solar ? 10 : 0);
 }
 
 }  // namespace noctiva::shell

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/Eclipses.h"
 #include "core/Place.h"
 #include "core/TimeBase.h"
 
@@ -17,13 +18,16 @@ namespace noctiva::shell {
 
 using core::DateSerial;
 
-enum class AlertKind { NewMoon, FullMoon, LunarDay, Sign, Moonrise, DayStart };
+enum class AlertKind { NewMoon, FullMoon, LunarDay, Sign, Moonrise, DayStart, Eclipse, Apsis };
 
 // Something that happens at an instant (Universal Time).
 struct AlertEvent {
     AlertKind kind = AlertKind::NewMoon;
     DateSerial ut = 0;
-    int value = 0;  // the lunar day that begins, the sign entered; 0 otherwise
+    // The lunar day that begins, the sign entered; for an eclipse its kind
+    // (EclipseAlertValue), for an apsis the distance in whole km, negative
+    // for an apogee; 0 otherwise.
+    int value = 0;
 };
 
 // An event and the instant it is announced at.
@@ -38,8 +42,10 @@ struct AlertOptions {
     bool lunarDays = false;
     bool signs = false;
     bool moonrises = false;
-    bool dayNotes = true;  // the note of the day, at the start of each local day
-    int leadMinutes = 0;   // 0, 15, 60 or 1440
+    bool dayNotes = true;   // the note of the day, at the start of each local day
+    bool eclipses = false;  // as the part seen at the place begins
+    bool apsides = false;   // perigees and apogees
+    int leadMinutes = 0;    // 0, 15, 60 or 1440
 };
 
 // The lead times offered, in minutes.
@@ -88,8 +94,12 @@ class AlertSchedule {
 AlertSchedule::Source CoreAlertSource(const AlertOptions& options, core::Place place,
                                       const core::ZoneSource& zone);
 
+// An eclipse's kind as an alert's value: the kind's number, plus 10 for the Sun.
+int EclipseAlertValue(bool solar, core::EclipseKind kind);
+
 // "Луна входит во Льва в 14:23", "Новолуние в 03:05", "Восход Луны в 21:40",
-// "6-й лунный день начинается в 10:42"; the time is local.
+// "6-й лунный день начинается в 10:42", "Частное лунное затмение видно с
+// 04:22", "Перигей в 14:17, 363 285 км"; the time is local.
 std::string AlertSummary(const AlertEvent& e, const core::TimeConverter& conv);
 // The sign in the accusative, as after "входит в": "Овна", "Льва", "Деву".
 std::string SignAccusative(int sign);

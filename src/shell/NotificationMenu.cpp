@@ -28,6 +28,8 @@ AlertOptions ReadAlertOptions(const platform::SettingsStore& store) {
     o.signs = store.GetBool(section, Key(NotificationKeys::kSigns), false);
     o.moonrises = store.GetBool(section, Key(NotificationKeys::kMoonrises), false);
     o.dayNotes = store.GetBool(section, Key(NotificationKeys::kDayNotes), true);
+    o.eclipses = store.GetBool(section, Key(NotificationKeys::kEclipses), true);
+    o.apsides = store.GetBool(section, Key(NotificationKeys::kApsides), false);
     const int lead = store.GetInt(section, Key(NotificationKeys::kLead), 0);
     o.leadMinutes = 0;
     for (const int offered : kAlertLeadMinutes) {
@@ -45,6 +47,8 @@ bool WriteAlertOptions(platform::SettingsStore& store, const AlertOptions& o) {
                                {Key(NotificationKeys::kSigns), BoolText(o.signs)},
                                {Key(NotificationKeys::kMoonrises), BoolText(o.moonrises)},
                                {Key(NotificationKeys::kDayNotes), BoolText(o.dayNotes)},
+                               {Key(NotificationKeys::kEclipses), BoolText(o.eclipses)},
+                               {Key(NotificationKeys::kApsides), BoolText(o.apsides)},
                                {Key(NotificationKeys::kLead), QString::number(o.leadMinutes)}});
 }
 
@@ -53,12 +57,14 @@ NotificationMenu::NotificationMenu(QMenu* options, platform::SettingsStore& stor
     menu_ = options->addMenu(QStringLiteral("Уведомления"));
     menu_->setObjectName(QStringLiteral("mnuNotify"));
     const AlertOptions o = ReadAlertOptions(store_);
-    const std::array<std::pair<QString, bool>, 5> kinds{{
+    const std::array<std::pair<QString, bool>, 7> kinds{{
         {QStringLiteral("Новолуние и полнолуние"), o.phases},
         {QStringLiteral("Начало лунного дня"), o.lunarDays},
         {QStringLiteral("Вход Луны в знак"), o.signs},
         {QStringLiteral("Восход Луны"), o.moonrises},
         {QStringLiteral("Заметки дня"), o.dayNotes},
+        {QStringLiteral("Затмения, видимые здесь"), o.eclipses},
+        {QStringLiteral("Перигей и апогей"), o.apsides},
     }};
     for (size_t i = 0; i < kinds.size(); ++i) {
         kinds_[i] = menu_->addAction(kinds[i].first);
@@ -87,6 +93,8 @@ AlertOptions NotificationMenu::options() const {
     o.signs = kinds_[2]->isChecked();
     o.moonrises = kinds_[3]->isChecked();
     o.dayNotes = kinds_[4]->isChecked();
+    o.eclipses = kinds_[5]->isChecked();
+    o.apsides = kinds_[6]->isChecked();
     for (size_t i = 0; i < leads_.size(); ++i) {
         if (leads_[i]->isChecked()) {
             o.leadMinutes = kAlertLeadMinutes[i];

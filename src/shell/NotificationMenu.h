@@ -23,11 +23,14 @@ struct NotificationKeys {
     static constexpr const char* kSigns = "NotifySigns";
     static constexpr const char* kMoonrises = "NotifyMoonrises";
     static constexpr const char* kDayNotes = "NotifyNotes";
+    static constexpr const char* kEclipses = "NotifyEclipses";
+    static constexpr const char* kApsides = "NotifyApsides";
     static constexpr const char* kLead = "NotifyLeadMinutes";
 };
 
-// Missing or unreadable keys give the defaults: the day's note on, the
-// Moon's events off, at the moment of the event.
+// Missing or unreadable keys give the defaults: the day's note and the
+// eclipses seen at the place on, the Moon's other events off, at the moment
+// of the event.
 AlertOptions ReadAlertOptions(const platform::SettingsStore& store);
 [[nodiscard]] bool WriteAlertOptions(platform::SettingsStore& store, const AlertOptions& options);
 
@@ -40,7 +43,8 @@ class NotificationMenu : public QObject {
     AlertOptions options() const;
     QMenu* menu() const { return menu_; }
     // "Новолуние и полнолуние", "Начало лунного дня", "Вход Луны в знак",
-    // "Восход Луны", "Заметки дня".
+    // "Восход Луны", "Заметки дня", "Затмения, видимые здесь", "Перигей и
+    // апогей".
     QAction* kindItem(int i) const { return kinds_[static_cast<size_t>(i)]; }
     // "В момент события", "За 15 минут", "За час", "За сутки".
     QAction* leadItem(int i) const { return leads_[static_cast<size_t>(i)]; }
@@ -57,7 +61,7 @@ class NotificationMenu : public QObject {
 
     platform::SettingsStore& store_;
     QMenu* menu_ = nullptr;  // owned by the options menu
-    std::array<QAction*, 5> kinds_{};
+    std::array<QAction*, 7> kinds_{};
     std::array<QAction*, 4> leads_{};
 };
 

@@ -87,7 +87,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(h.form->windowTitle(),
                  QStringLiteral("Tarvel Noctiva - Лунный календарь ") + NOCTIVA_VERSION);
         // 528 pixels and the report's lines of the Moon's rise and set.
-        QCOMPARE(h.form->size(), QSize(772, 528 + app::DayReportPanel::kSkyHeight));
+        QCOMPARE(h.form->size(), QSize(772, 528 + app::DayReportPanel::kSkyHeight +
+                                                     app::DayReportPanel::kSkyFactsHeight));
     }
 
     // The panel shows the same values as the computation the command-line tool prints.

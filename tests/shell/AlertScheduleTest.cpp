@@ -2,6 +2,7 @@
 // instants given by the test; and the core's lists behind them.
 
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "core/TimeBase.h"
@@ -103,6 +104,17 @@ class AlertScheduleTest : public QObject {
                                    << QStringLiteral("6-й лунный день начинается в 14:23");
         QTest::newRow("moonrise") << int(AlertKind::Moonrise) << 0
                                   << QStringLiteral("Восход Луны в 14:23");
+        QTest::newRow("lunar eclipse")
+            << int(AlertKind::Eclipse)
+            << EclipseAlertValue(false, noctiva::core::EclipseKind::Partial)
+            << QStringLiteral("Частное лунное затмение видно с 14:23");
+        QTest::newRow("solar eclipse")
+            << int(AlertKind::Eclipse) << EclipseAlertValue(true, noctiva::core::EclipseKind::Total)
+            << QStringLiteral("Полное солнечное затмение видно с 14:23");
+        QTest::newRow("perigee") << int(AlertKind::Apsis) << 363285
+                                 << QStringLiteral("Перигей в 14:23, 363\u00a0285 км");
+        QTest::newRow("apogee") << int(AlertKind::Apsis) << -405412
+                                << QStringLiteral("Апогей в 14:23, 405\u00a0412 км");
     }
     void summaries() {
         QFETCH(int, kind);
@@ -141,6 +153,42 @@ class AlertScheduleTest : public QObject {
         QVERIFY(count[int(AlertKind::Sign)] >= 12);
         QVERIFY(count[int(AlertKind::Moonrise)] >= 27);
         QCOMPARE(count[int(AlertKind::DayStart)], 30);
+    }
+
+    // Only the eclipses seen at the place, as the part seen begins (the
+    // solar one of 12 August 2026 from 17:04 UT, the lunar one of the 28th
+    // from its beginning at 01:22 UT); both apsides of the month.
+    void eclipsesSeenHereAndApsides() {
+        const FixedZone zone = FixedZone::EastOfGreenwich(180);
+        AlertOptions o;
+        o.phases = false;
+        o.dayNotes = false;
+        o.eclipses = true;
+        o.apsides = true;
+        const auto source = CoreAlertSource(o, {"Москва", 55.7558, 37.6173}, zone);
+        std::vector<AlertEvent> eclipses;
+        int apsides = 0;
+        for (const AlertEvent& e :
+             source(SerialFromCivil(2026, 8, 1, 0, 0, 0), SerialFromCivil(2026, 9, 1, 0, 0, 0))) {
+            if (e.kind == AlertKind::Eclipse) {
+                eclipses.push_back(e);
+            } else {
+                QCOMPARE(int(e.kind), int(AlertKind::Apsis));
+                ++apsides;
+            }
+        }
+        QCOMPARE(apsides, 2);
+        QCOMPARE(eclipses.size(), size_t(2));
+        std::sort(eclipses.begin(), eclipses.end(),
+                  [](const AlertEvent& a, const AlertEvent& b) { return a.ut < b.ut; });
+        QVERIFY(std::abs(eclipses[0].ut - SerialFromCivil(2026, 8, 12, 17, 4, 0)) < 1.0 / 1440);
+        QCOMPARE(eclipses[0].value, EclipseAlertValue(true, noctiva::core::EclipseKind::Total));
+        QVERIFY(std::abs(eclipses[1].ut - SerialFromCivil(2026, 8, 28, 1, 22, 0)) < 1.0 / 1440);
+        // March's eclipses are not seen in Moscow: nothing to announce.
+        o.apsides = false;
+        QVERIFY(CoreAlertSource(o, {"Москва", 55.7558, 37.6173}, zone)(
+                    SerialFromCivil(2026, 2, 10, 0, 0, 0), SerialFromCivil(2026, 3, 10, 0, 0, 0))
+                    .empty());
     }
 };
 

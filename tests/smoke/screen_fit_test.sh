@@ -61,7 +61,7 @@ done
 [ "$state" = yes ] || fail "the framed window does not lie within the screen: $state"
 read -r cx cy cw ch < <(client_of "$win")
 echo "client $cx $cy ${cw}x$ch, frame $(extents_of "$win")"
-[ "$ch" -lt $((2 * 574)) ] || fail "the window is $ch px high: it did not fit"
+[ "$ch" -lt $((2 * 664)) ] || fail "the window is $ch px high: it did not fit"
 "$grab" "$out/scale2_top.png" >/dev/null
 
 # The top bar's background above the day report panel: the window's light

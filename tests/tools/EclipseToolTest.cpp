@@ -121,6 +121,25 @@ TEST(EclipseTool, ReportGainsTheDistance) {
     EXPECT_NE(t.out.find("Расстояние до Луны:    363"), std::string::npos) << t.out;
 }
 
+// "supermoon" follows the rule chosen in the window: the full moon of
+// 14 November 2016 two hours after perigee is one, the day after is not.
+TEST(EclipseTool, ReportsTheSupermoonByTheWindowsRule) {
+    const auto run = [](const char* at, core::SupermoonRule rule) {
+        WindowReaders window;
+        window.supermoon = [rule] { return rule; };
+        std::ostringstream out, err;
+        const int status = RunMoonTool({"--json", "--utc-offset", "180", "report", "--at", at,
+                                        "--lat", "55.7558", "--lon", "37.6173"},
+                                       out, err, {}, window);
+        EXPECT_EQ(status, 0) << err.str();
+        return nlohmann::json::parse(out.str())["supermoon"];
+    };
+    EXPECT_EQ(run("2016-11-14T10:00", core::SupermoonRule::NinetyPercent), true);
+    EXPECT_EQ(run("2016-11-14T10:00", core::SupermoonRule::Under360000), true);
+    EXPECT_EQ(run("2016-11-15T10:00", core::SupermoonRule::Under360000), false);
+    EXPECT_TRUE(run("2016-11-14T10:00", core::SupermoonRule::Off).is_null());
+}
+
 TEST(EclipseTool, BadInputIsOneLineAndStatus2) {
     const std::vector<std::vector<std::string>> cases = {
         {"eclipses", "--from", "2026-01-01"},

@@ -252,6 +252,53 @@ TEST(IcsTool, NotesWithoutAReaderAreLeftOutOrRefused) {
     EXPECT_TRUE(named.out.empty());
 }
 
+// Eclipses span the part seen at the place, their contacts in the
+// description; one not seen is an instant that says so. Apsides are
+// instants with the distance.
+TEST(IcsTool, EclipsesOverTheirVisiblePartAndApsides) {
+    const std::vector<std::string> moscow = {"--utc-offset", "180",   "ics",    "--lat",
+                                             "55.7558",      "--lon", "37.6173"};
+    auto args = moscow;
+    args.insert(args.end(),
+                {"--from", "2026-08-01", "--to", "2026-08-31", "--what", "eclipses,apsides"});
+    const Result r = RunWithNotes(args, {});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const ReadCalendar cal = ReadIcs(r.out);
+    ASSERT_TRUE(cal.parsed);
+    EXPECT_EQ(cal.errors, 0);
+    EXPECT_EQ(cal.counts.at("eclipse"), 2);
+    EXPECT_EQ(cal.counts.at("perigee") + cal.counts.at("apogee"), 2);
+    EXPECT_EQ(cal.events.size(), 4u);  // nothing of the four lunar kinds
+    bool lunar = false;
+    for (const ReadEvent& e : cal.events) {
+        if (e.summary == "Частное лунное затмение") {
+            lunar = true;
+            // Seen from its beginning, 04:22 Moscow time, until the Moon
+            // sets at 05:28.
+            EXPECT_EQ(e.start.hour, 1);
+            EXPECT_NEAR(e.start.minute, 22, 1);
+            EXPECT_EQ(e.end.hour, 2);
+            EXPECT_NEAR(e.end.minute, 28, 1);
+            EXPECT_NE(e.description.find("Начало частной фазы: 28.08.2026 05:"), std::string::npos)
+                << e.description;
+            EXPECT_NE(e.description.find("Видно здесь: с 28.08.2026 04:2"), std::string::npos);
+        }
+        if (e.uid.rfind("perigee", 0) == 0) {
+            EXPECT_EQ(e.summary, "Перигей, 363\u00a0285 км");
+        }
+    }
+    EXPECT_TRUE(lunar);
+
+    args = moscow;
+    args.insert(args.end(), {"--from", "2026-03-01", "--to", "2026-03-31", "--what", "eclipses"});
+    const ReadCalendar march = ReadIcs(RunWithNotes(args, {}).out);
+    ASSERT_EQ(march.events.size(), 1u);
+    EXPECT_EQ(march.events[0].summary, "Полное лунное затмение (здесь не видно)");
+    // No end: libical reads the end as the start.
+    EXPECT_EQ(icaltime_compare(march.events[0].start, march.events[0].end), 0);
+    EXPECT_NE(march.events[0].description.find("Здесь не видно"), std::string::npos);
+}
+
 TEST(IcsTool, BadRangesAndKindsAreOneLineAndStatus2) {
     const std::vector<std::vector<std::string>> cases = {
         {"ics"},
@@ -269,6 +316,7 @@ TEST(IcsTool, BadRangesAndKindsAreOneLineAndStatus2) {
         {"ics", "--from", "2027-01-01", "--to", "2027-01-02", "--what", ",days"},
         {"ics", "--from", "2027-01-01", "--to", "2027-01-02", "--what", "Days"},
         {"ics", "--from", "2027-01-01", "--to", "2027-01-02", "--what", "days signs"},
+        {"ics", "--from", "2027-01-01", "--to", "2027-01-02", "--what", "eclipse"},
         {"ics", "--from", "2027-01-01", "--to", "2027-01-02", "--at", "2027-01-01T00:00"},
         {"--json", "ics", "--from", "2027-01-01", "--to", "2027-01-02"},
         {"ics", "--from", "2027-01-01", "--from", "2027-01-01", "--to", "2027-01-02"},

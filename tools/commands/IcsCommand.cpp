@@ -11,6 +11,8 @@ namespace {
 struct IcsRequest {
     calendar::CalendarRequest calendar;
     bool rises = false;       // --what names rises
+    bool eclipses = false;    // --what names eclipses
+    bool apsides = false;     // --what names apsides
     bool kindsGiven = false;  // --what was given
     std::string outputFile;   // --output, "" for standard output
 };
@@ -30,7 +32,7 @@ void PrintCalendar(IcsRequest r, const core::LunarDayRule& rule, const RunContex
             r.calendar.kinds.notes = false;
         }
     }
-    const calendar::CalendarSky sky{r.rises, rule};
+    const calendar::CalendarSky sky{r.rises, rule, r.eclipses, r.apsides};
     const std::string text = *calendar::WriteMoonCalendar(r.calendar, c.zone, notes, {}, sky);
     if (r.outputFile.empty()) {
         c.out << text;
@@ -50,12 +52,15 @@ Runner Prepare(const CommandLine& line) {
         const auto kinds = calendar::ParseCalendarWhat(what->second);
         if (!kinds) {
             throw BadInput(
-                "option --what needs kinds from phases, days, signs, notes and rises "
+                "option --what needs kinds from phases, days, signs, notes, rises, eclipses "
+                "and apsides "
                 "joined by commas, got '" +
                 what->second + "'");
         }
         r.calendar.kinds = kinds->kinds;
         r.rises = kinds->rises;
+        r.eclipses = kinds->eclipses;
+        r.apsides = kinds->apsides;
         r.kindsGiven = true;
     }
     if (const auto output = line.values.find("--output"); output != line.values.end()) {
@@ -65,7 +70,7 @@ Runner Prepare(const CommandLine& line) {
         r.outputFile = output->second;
     }
     return [given, r](const RunContext& c) {
-        PrintCalendar(r, ResolveLunarDayRule(given, c.window, r.rises), c);
+        PrintCalendar(r, ResolveLunarDayRule(given, c.window, r.rises || r.eclipses), c);
     };
 }
 
@@ -74,17 +79,19 @@ Runner Prepare(const CommandLine& line) {
 const Subcommand& IcsCommand() {
     static const Subcommand command{
         "ics",
-        "--from YYYY-MM-DD --to YYYY-MM-DD\n[--what phases,days,signs,notes,rises] "
+        "--from YYYY-MM-DD --to YYYY-MM-DD\n[--what phases,days,signs,notes,rises,eclipses,"
+        "apsides] "
         "[--output FILE]\n[--lat DEG --lon DEG] [--lunar-day age|moonrise]",
         "ics writes an iCalendar file on standard output, or with --output into FILE,\n"
         "replaced only once the whole calendar is written: new and full moons, the\n"
         "start of each lunar day, each entry of the Moon into a sign and the notes of\n"
         "the window's settings file, from one local date to another (both included;\n"
         "these four kinds unless --what names some); rises adds each moonrise and\n"
-        "moonset at the place.\n",
+        "moonset at the place, eclipses each eclipse over the part of it seen at the\n"
+        "place with its contacts, apsides each perigee and apogee.\n",
         {{"--from", {}},
          {"--to", {}},
-         {"--what", {"phases", "days", "signs", "notes", "rises"}},
+         {"--what", {"phases", "days", "signs", "notes", "rises", "eclipses", "apsides"}},
          {"--output", {}, true},
          {"--lat", {}},
          {"--lon", {}},

@@ -6,7 +6,7 @@
 #include "CommonOptions.h"
 #include "core/Apsides.h"
 #include "core/DateText.h"
-#include "core/Eclipses.h"
+#include "core/DaySky.h"
 #include "core/Report.h"
 #include "core/VoidOfCourse.h"
 #include "core/Zodiac.h"
@@ -48,8 +48,8 @@ core::MoonDay MoonDayOfLocal(const core::Place& place, core::DateSerial local,
 }
 
 void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
-                 const core::LunarDayRule& rule, core::VoidConvention convention, bool json,
-                 std::ostream& out) {
+                 const core::LunarDayRule& rule, core::VoidConvention convention,
+                 core::SupermoonRule supermoon, bool json, std::ostream& out) {
     // Each boundary in the local time in force at its own instant.
     const core::TimeConverter conv(zone);
     const core::LunarDaySpan day = core::LunarDaySpanOf(r.ut, rule);
@@ -59,6 +59,9 @@ void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
     const core::DateSerial dayEnd = conv.UTToLocal(day.end);
     const core::DateSerial signStart = conv.UTToLocal(sign.start);
     const core::DateSerial signEnd = conv.UTToLocal(sign.end);
+    // The distance, the day's apsides, eclipses and supermoon, as the
+    // window's report shows them.
+    const core::DaySky daySky = core::ComputeDaySky(rule.place, r.local, conv, supermoon);
     if (json) {
         nlohmann::ordered_json j;
         j["at"] = core::FormatIsoDateTime(r.local);
@@ -87,11 +90,13 @@ void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
         j["lunar_day_rule"] = rule.kind == core::LunarDayRuleKind::Moonrise ? "moonrise" : "age";
         j["place"] = PlaceJson(rule.place);
         AddSkyJson(j, sky, conv);
-        const double km = core::MoonDistanceKm(r.ut);
+        const double km = daySky.distanceKm;
         j["distance_km"] = std::round(km * 10) / 10;
         j["apparent_diameter_deg"] = std::round(core::MoonApparentDiameter(km) * 10000) / 10000;
-        // No supermoon rule is chosen: the window has none to read yet.
-        j["supermoon"] = nlohmann::ordered_json();
+        // Whether the day's full or new moon is a supermoon by the window's
+        // rule; null while the rule is off.
+        j["supermoon"] =
+            daySky.supermoon ? nlohmann::ordered_json(*daySky.supermoon) : nlohmann::ordered_json();
         j["void_of_course"] = nullptr;
         if (r.voidNow) {
             nlohmann::ordered_json o;
@@ -136,12 +141,8 @@ void PrintReport(const core::DayReport& r, const core::ZoneSource& zone,
         << "Восход Луны:           " << sk.rise << "\n"
         << "Кульминация Луны:      " << sk.transit << "\n"
         << "Заход Луны:            " << sk.set << "\n"
-        << "Расстояние до Луны:    " << core::MoonDistanceText(core::MoonDistanceKm(r.ut)) << "\n";
-    // The day's perigee or apogee and eclipses, as the window's report shows them.
-    for (const std::string& line : core::ApsisDayLines(sky.fromUt, sky.toUt, conv)) {
-        out << line << "\n";
-    }
-    for (const std::string& line : core::EclipseDayLines(rule.place, sky.fromUt, sky.toUt, conv)) {
+        << "Расстояние до Луны:    " << daySky.distanceText << "\n";
+    for (const std::string& line : daySky.EventLines()) {
         out << line << "\n";
     }
 }
@@ -158,8 +159,10 @@ Runner Prepare(const CommandLine& line) {
         const core::DateSerial local = at ? *at : NowLocal(c.zone);
         const ephemeris::LibnovaSky planets;
         const core::VoidChoice voids{&planets, ResolveConvention(convention, c.window.convention)};
+        const core::SupermoonRule supermoon =
+            c.window.supermoon ? c.window.supermoon() : core::SupermoonRule::Off;
         PrintReport(core::ComputeDayReport(local, c.zone, rule, voids), c.zone, rule,
-                    voids.convention, c.line.json, c.out);
+                    voids.convention, supermoon, c.line.json, c.out);
     };
 }
 

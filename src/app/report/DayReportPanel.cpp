@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "app/report/ShadowLabel.h"
+#include "app/report/SkyFactsLines.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 
@@ -34,6 +35,10 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
     signLines_->AddBottomRow(reportPicture_);
     picture_->AddMarker();
     sky_ = std::make_unique<MoonSkyLines>(this);
+    static_assert(kSkyFactsHeight == SkyFactsLines::kHeight);
+    // Under the picture, as wide as it.
+    skyFacts_ = new SkyFactsLines(this, reportPicture_->width());
+    skyFacts_->move(reportPicture_->x(), kHeight - kSkyFactsHeight - 3);
 }
 
 DayReportPanel::~DayReportPanel() = default;

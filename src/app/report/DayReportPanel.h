@@ -23,6 +23,7 @@ class QLabel;
 namespace noctiva::app {
 
 class ShadowLabel;
+class SkyFactsLines;
 
 class DayReportPanel : public QFrame {
     Q_OBJECT
@@ -33,7 +34,9 @@ class DayReportPanel : public QFrame {
     // the picture.
     static constexpr int kSkyHeight = 46;
     static constexpr int kWidth = 192;
-    static constexpr int kHeight = 484 + kSkyHeight;
+    // The Moon's distance, the day's apsis and eclipses, under those.
+    static constexpr int kSkyFactsHeight = 90;  // SkyFactsLines::kHeight
+    static constexpr int kHeight = 484 + kSkyHeight + kSkyFactsHeight;
 
     explicit DayReportPanel(QWidget* parent = nullptr);
     ~DayReportPanel() override;
@@ -116,6 +119,8 @@ class DayReportPanel : public QFrame {
     QWidget* marker() const;
     ShadowLabel* shadowLabel(const QString& yellowName) const;
     QLabel* eventLabel(int which) const;
+    // The distance, apsis and eclipse lines at the bottom.
+    SkyFactsLines* skyFacts() const { return skyFacts_; }
 
   signals:
     // A click on one of the four event labels, with its caption.
@@ -132,6 +137,7 @@ class DayReportPanel : public QFrame {
     std::unique_ptr<MoonDisc> moon_;
     std::unique_ptr<SignLines> signLines_;
     std::unique_ptr<MoonSkyLines> sky_;
+    SkyFactsLines* skyFacts_ = nullptr;
     std::array<QLabel*, 4> events_{};  // previous new, next new, previous full, next full
     QLabel* newMoonIcon_ = nullptr;
     QLabel* fullMoonIcon_ = nullptr;

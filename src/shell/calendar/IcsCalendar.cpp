@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "core/DaySky.h"
 #include "core/Lunation.h"
 #include "core/ZoneCheck.h"
 
@@ -188,6 +189,27 @@ class Writer {
         out += Serialize(ev.get());
     }
 
+    // An event from one instant to another, with a description.
+    void Span(const char* kindWord, core::DateSerial uidUt, core::DateSerial fromUt,
+              core::DateSerial toUt, const std::string& summary, const std::string& description,
+              std::string& out) const {
+        const Component ev(icalcomponent_new_vevent());
+        const std::string uid = std::string(kindWord) + "-" + UtcStamp(uidUt) + kUidDomain;
+        icalcomponent_add_property(ev.get(), icalproperty_new_uid(uid.c_str()));
+        icalcomponent_add_property(ev.get(), icalproperty_new_dtstamp(stamp_));
+        icalcomponent_add_property(ev.get(), icalproperty_new_dtstart(UtcTime(fromUt)));
+        // An end equal to the start is not allowed: such an event is an instant.
+        if (toUt > fromUt) {
+            icalcomponent_add_property(ev.get(), icalproperty_new_dtend(UtcTime(toUt)));
+        }
+        icalcomponent_add_property(ev.get(),
+                                   icalproperty_new_summary(CalendarText(summary).c_str()));
+        icalcomponent_add_property(ev.get(),
+                                   icalproperty_new_description(CalendarText(description).c_str()));
+        icalcomponent_add_property(ev.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+        out += Serialize(ev.get());
+    }
+
     void Note(const CalendarNote& n, std::string& out) const {
         const Component ev(icalcomponent_new_vevent());
         char uid[64];
@@ -258,7 +280,7 @@ std::string EventSummary(const core::MoonEvent& e) {
 }
 
 std::optional<CalendarWhat> ParseCalendarWhat(const std::string& text) {
-    CalendarWhat what{{false, false, false, false}, false};
+    CalendarWhat what{{false, false, false, false}, false, false, false};
     std::string rest;  // the words of the four kinds
     size_t begin = 0;
     for (;;) {
@@ -270,6 +292,10 @@ std::optional<CalendarWhat> ParseCalendarWhat(const std::string& text) {
         }
         if (word == "rises") {
             what.rises = true;
+        } else if (word == "eclipses") {
+            what.eclipses = true;
+        } else if (word == "apsides") {
+            what.apsides = true;
         } else {
             rest += (rest.empty() ? "" : ",") + word;
         }
@@ -376,6 +402,30 @@ std::optional<std::string> WriteMoonCalendar(const CalendarRequest& request,
             a = b;
             if (progress && !progress((a - from) / (to - from))) {
                 return std::nullopt;
+            }
+        }
+    }
+    if (sky.eclipses || sky.apsides) {
+        const core::TimeConverter conv(zone);
+        const core::DateSerial fromUt = conv.LocalToUT(request.fromDate);
+        const core::DateSerial toUt =
+            conv.LocalToUT(core::SerialFromCivil(last.year, last.month, last.day + 1));
+        if (sky.eclipses) {
+            for (const core::EclipseEvent& e :
+                 core::EclipseEvents(sky.rule.place, fromUt, toUt, conv)) {
+                const core::DateSerial from = e.seen ? e.seen->from : e.peakUt;
+                const core::DateSerial to = e.seen ? e.seen->to : e.peakUt;
+                writer.Span("eclipse", e.peakUt, from, to,
+                            e.seen ? e.summary : e.summary + " (здесь не видно)", e.description,
+                            out);
+            }
+        }
+        if (sky.apsides) {
+            for (const core::Apsis& a : core::ApsidesBetween(fromUt, toUt)) {
+                writer.Instant(a.perigee ? "perigee" : "apogee", a.ut,
+                               std::string(a.perigee ? "Перигей, " : "Апогей, ") +
+                                   core::KilometresText(a.distanceKm),
+                               out);
             }
         }
     }

@@ -34,13 +34,20 @@ std::optional<CalendarKinds> ParseCalendarKinds(const std::string& text);
 struct CalendarSky {
     bool rises = false;  // "Восход Луны" and "Заход Луны" at the rule's place
     core::LunarDayRule rule;  // its place: where the Moon rises and sets
+    // Each eclipse over the part of it seen at the rule's place (an instant
+    // at its greatest phase when none is), every contact in its description.
+    bool eclipses = false;
+    bool apsides = false;  // "Перигей" and "Апогей" with the distance
 };
 
-// The four kinds and "rises", joined by commas in any order and choice, at
-// least one; nothing for an empty list, an empty item or an unknown word.
+// The four kinds, "rises", "eclipses" and "apsides", joined by commas in any
+// order and choice, at least one; nothing for an empty list, an empty item
+// or an unknown word.
 struct CalendarWhat {
     CalendarKinds kinds;
     bool rises = false;
+    bool eclipses = false;
+    bool apsides = false;
 };
 std::optional<CalendarWhat> ParseCalendarWhat(const std::string& text);
 

@@ -6,6 +6,7 @@
 #include <QSvgRenderer>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +14,7 @@
 #include "app/report/DayReportPanel.h"
 #include "app/report/DrawPhase.h"
 #include "app/report/ShadowLabel.h"
+#include "app/report/SkyFactsLines.h"
 #include "pictures.h"
 #include "platform/Contrast.h"
 #include "platform/Fonts.h"
@@ -189,7 +191,8 @@ void DayReportPanelTest::drawPhaseOddAngles() {
 void DayReportPanelTest::designState() {
     const DayReportPanel panel;
     // 484 pixels and the lines of the Moon's rise and set.
-    QCOMPARE(panel.size(), QSize(192, 484 + DayReportPanel::kSkyHeight));
+    QCOMPARE(panel.size(),
+             QSize(192, 484 + DayReportPanel::kSkyHeight + DayReportPanel::kSkyFactsHeight));
     QCOMPARE(panel.reportPicture()->geometry(), QRect(6, 6, 180, 472));
     QCOMPARE(panel.moonPicture()->geometry(), QRect(5, 8, 170, 170));
     QCOMPARE(panel.shadowLabel("Label9")->text(), QStringLiteral("Лунный день:"));
@@ -341,6 +344,44 @@ void DayReportPanelTest::nothingClipped() {
             QVERIFY(line->geometry().top() > bottom);
             bottom = line->geometry().bottom();
         }
+        QVERIFY(bottom < panel.height());
+    }
+    // The distance and the day's events below them: an eclipse line takes
+    // the rows it needs while the lines after it keep one each; with more
+    // than fit, a line is cut and its tooltip holds it whole. Every row lies
+    // below the Moon's lines and within the panel.
+    const QString distance = QStringLiteral("363\u00a0285 км, видимый диаметр 0.548°");
+    const QString eclipse = QStringLiteral(
+        "Полное солнечное затмение (на Земле наибольшая фаза 20:46): здесь частное, "
+        "20:04–21:41, наибольшая фаза 20:53 (0.84); видно до 20:13");
+    const QString perigee = QStringLiteral("Перигей: 14:17, 363\u00a0285 км");
+    const QString supermoon = QStringLiteral("Суперлуние: новолуние 20:37");
+    for (const QStringList& lines :
+         {QStringList{distance, eclipse, perigee},
+          QStringList{distance, perigee, eclipse, eclipse, supermoon, perigee}}) {
+        panel.skyFacts()->SetLines(lines);
+        int bottom = skyLines.front()->parentWidget()->mapTo(&panel, QPoint(0, 0)).y();
+        for (const QLabel* line : skyLines) {
+            bottom = std::max(bottom, line->geometry().bottom());
+        }
+        int shown = 0;
+        for (const QLabel* row : panel.skyFacts()->rows()) {
+            if (row->isHidden()) {
+                continue;
+            }
+            QCOMPARE(row->accessibleName(), lines[shown]);
+            const bool whole = row->text() == lines[shown];
+            QVERIFY2(whole || row->toolTip() == lines[shown], qPrintable(row->text()));
+            QVERIFY2(row->wordWrap()
+                         ? row->heightForWidth(row->width()) <= row->height()
+                         : row->fontMetrics().horizontalAdvance(row->text()) <= row->width(),
+                     qPrintable(row->text()));
+            const QRect r(row->mapTo(&panel, QPoint(0, 0)), row->size());
+            QVERIFY(r.top() > bottom);
+            bottom = r.bottom();
+            ++shown;
+        }
+        QCOMPARE(shown, lines.size());
         QVERIFY(bottom < panel.height());
     }
     const ShadowLabel* phase = panel.shadowLabel("Label13");

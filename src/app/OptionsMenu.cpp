@@ -48,6 +48,10 @@ OptionsMenu::OptionsMenu(QWidget* parent, const WindowCommands& commands, Window
     addAction(commands.action(Command::LunarDayByAge));
     addAction(commands.action(Command::LunarDayByMoonrise));
     addSeparator();
+    for (Command c : {Command::VoidModern, Command::VoidClassical, Command::VoidOff}) {
+        addAction(commands.action(c));
+    }
+    addSeparator();
     addAction(commands.action(Command::Export));
 
     QObject::connect(&options_, &WindowOptions::changed, this, &OptionsMenu::Reflect);

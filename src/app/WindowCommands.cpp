@@ -65,6 +65,17 @@ QList<CommandRow> CommandTable() {
          "Лунный день: от восхода Луны",
          {},
          true},
+        {Command::VoidModern,
+         "mnuVoidModern",
+         "Луна без курса: современная (Солнце – Плутон)",
+         {},
+         true},
+        {Command::VoidClassical,
+         "mnuVoidClassical",
+         "Луна без курса: классическая (Солнце – Сатурн)",
+         {},
+         true},
+        {Command::VoidOff, "mnuVoidOff", "Луна без курса: не показывать", {}, true},
         {Command::Export, "mnuExport", "Экспорт в календарь…", {}},
     };
 }
@@ -88,6 +99,11 @@ WindowCommands::WindowCommands(QWidget* window) : QObject(window), window_(windo
     auto* rules = new QActionGroup(this);
     rules->addAction(action(Command::LunarDayByAge));
     rules->addAction(action(Command::LunarDayByMoonrise));
+    // The void-of-course conventions, or none: one of the three.
+    auto* voids = new QActionGroup(this);
+    for (Command c : {Command::VoidModern, Command::VoidClassical, Command::VoidOff}) {
+        voids->addAction(action(c));
+    }
 
     auto* fonts = new QActionGroup(this);
     for (size_t i = 0; i < fontSizes_.size(); ++i) {

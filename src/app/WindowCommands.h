@@ -58,6 +58,10 @@ enum class Command {
     Place,
     LunarDayByAge,
     LunarDayByMoonrise,
+    // The void-of-course Moon: which planets count, or not shown.
+    VoidModern,
+    VoidClassical,
+    VoidOff,
     Export,
 };
 inline constexpr int kCommandCount = static_cast<int>(Command::Export) + 1;

@@ -34,7 +34,13 @@ QString DayChangesTips::textOf(int index) const {
     const std::string changes = core::DayChangesText(c.year, c.month, day, conv, rule_);
     const std::string sky =
         core::MoonDayLines(core::MoonDayAt(rule_.place, c.year, c.month, day, conv), conv);
-    return QString::fromStdString(changes.empty() ? sky : changes + "\n" + sky);
+    std::string text = changes.empty() ? sky : changes + "\n" + sky;
+    for (const DateLines& lines : moreLines_) {
+        if (const std::string more = lines(c.year, c.month, day); !more.empty()) {
+            text += "\n" + more;
+        }
+    }
+    return QString::fromStdString(text);
 }
 
 bool DayChangesTips::eventFilter(QObject* watched, QEvent* event) {

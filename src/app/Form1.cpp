@@ -20,6 +20,7 @@
 #include "app/Selection.h"
 #include "app/SkyOptions.h"
 #include "app/TopBar.h"
+#include "app/VoidOptions.h"
 #include "app/WindowCommands.h"
 #include "app/WindowOptions.h"
 #include "app/WindowPages.h"
@@ -47,7 +48,8 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     setFont(platform::UiFont(9));
     // The day report's lines of the Moon's rise and set make the window
     // that much taller.
-    setFixedSize(TwipsToPixels(11580), TwipsToPixels(7920) + DayReportPanel::kSkyHeight);
+    setFixedSize(TwipsToPixels(11580),
+                 TwipsToPixels(7920) + DayReportPanel::kSkyHeight + DayReportPanel::kVoidHeight);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setMouseTracking(true);
     scheme = theme::SchemeOf(theme::kButtonFace, QApplication::palette());
@@ -99,6 +101,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     AttachMoonCalendar(w);
     AttachShell(w);
     AttachSky(w);
+    AttachVoid(w);
     AttachNotifications(w);
 
     // The selected instant's subscribers, in this order (the pickers came
@@ -180,6 +183,7 @@ void Form1::Load() {
     }
     pages_->FillCategories(s.category);
     sky_->Load();
+    voidOptions_->Load();
     menu_->RefreshAutostart();
     if (options.toTray) {
         tray_->ToTray();

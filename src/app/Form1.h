@@ -41,6 +41,7 @@ class Selection;
 class WindowOptions;
 class WindowPages;
 class SkyOptions;
+class VoidOptions;
 class ScreenFit;
 class TopBar;
 class WindowCommands;
@@ -123,6 +124,9 @@ class Form1 : public QWidget {
     void AttachNotifications(const Wiring& w);
     // The place and the lunar-day rule in the options menu (Form1Sky.cpp).
     void AttachSky(const Wiring& w);
+    // The void-of-course Moon: its options, report lines and cells'
+    // tooltips (Form1Void.cpp).
+    void AttachVoid(const Wiring& w);
 
     AppContext context;
     SchemeColors scheme;  // the colours of the scheme, read by the window's parts
@@ -137,6 +141,7 @@ class Form1 : public QWidget {
     theme::SchemeChoice* schemes_ = nullptr;  // "Цветовая схема"
     shell::WindowTray* tray_ = nullptr;       // into the notification area and back
     SkyOptions* sky_ = nullptr;               // the place and the lunar-day rule
+    VoidOptions* voidOptions_ = nullptr;      // the void-of-course Moon shown or not
     ScreenFit* fit_ = nullptr;                // within the screen, scrolling where it must
     // Closes the splash once, after the first activation; gone once it has.
     QPointer<QTimer> splashTimer_;

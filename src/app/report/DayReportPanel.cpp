@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "app/report/ShadowLabel.h"
+#include "app/report/VoidOfCourseLines.h"
 #include "core/Zodiac.h"
 #include "pictures.h"
 #include "platform/Fonts.h"
@@ -50,7 +51,8 @@ constexpr QColor kYellow{255, 255, 0};
 // The rows of the Moon's rise, transit and set, below Picture2.
 constexpr int kSkyRows = 3;
 constexpr int kSkyTop = kPicture2Pos.y() + kPicture2Height;
-constexpr int kSkyRowHeight = (DayReportPanel::kHeight - kSkyTop - 3) / kSkyRows;
+constexpr int kSkyRowHeight =
+    (DayReportPanel::kHeight - DayReportPanel::kVoidHeight - kSkyTop - 3) / kSkyRows;
 const QString kSkyToolTip = QStringLiteral("Восход, кульминация и заход Луны");
 
 QLabel* PictureLabel(QWidget* parent, QStringView name, QPoint pos, QSize size,
@@ -214,6 +216,9 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
                           kPicture2Width, kSkyRowHeight);
         sky_[i] = line;
     }
+    voidOfCourse_ =
+        new VoidOfCourseLines(this, kPicture2Width, kVoidHeight / VoidOfCourseLines::kRows);
+    voidOfCourse_->move(kPicture2Pos.x(), kSkyTop + kSkyRows * kSkyRowHeight);
 }
 
 void DayReportPanel::SetLunarDay(const QString& text) {

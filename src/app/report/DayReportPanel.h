@@ -21,6 +21,7 @@ class QLabel;
 namespace noctiva::app {
 
 class ShadowLabel;
+class VoidOfCourseLines;
 
 class DayReportPanel : public QFrame {
     Q_OBJECT
@@ -30,8 +31,10 @@ class DayReportPanel : public QFrame {
     // Moon's rise, transit and set take the last kSkyHeight pixels, below
     // the picture.
     static constexpr int kSkyHeight = 46;
+    // The void-of-course Moon's lines take the kVoidHeight pixels below those.
+    static constexpr int kVoidHeight = 30;
     static constexpr int kWidth = 192;
-    static constexpr int kHeight = 484 + kSkyHeight;
+    static constexpr int kHeight = 484 + kSkyHeight + kVoidHeight;
 
     explicit DayReportPanel(QWidget* parent = nullptr);
 
@@ -95,6 +98,8 @@ class DayReportPanel : public QFrame {
     QString moonSkyText() const;
     // The labels of those lines: rise, transit and set.
     const std::array<QLabel*, 3>& moonSkyLines() const { return sky_; }
+    // The void-of-course Moon's lines, below the Moon's rise and set.
+    VoidOfCourseLines* voidOfCourse() const { return voidOfCourse_; }
     // 0 previous new moon, 1 next new moon, 2 previous full moon, 3 next full
     // moon; "" for any other index.
     QString eventText(int which) const;
@@ -141,6 +146,7 @@ class DayReportPanel : public QFrame {
     QLabel* marker_ = nullptr;
     std::array<QLabel*, 3> sky_{};     // rise, transit and set, below the picture
     std::array<QString, 3> skyLines_;  // their whole texts
+    VoidOfCourseLines* voidOfCourse_ = nullptr;
 
     QImage disc_;
     QImage phaseImage_;

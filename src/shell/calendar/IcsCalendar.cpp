@@ -188,6 +188,23 @@ class Writer {
         out += Serialize(ev.get());
     }
 
+    // An event from one instant to another, with a description.
+    void Span(const char* kindWord, core::DateSerial beginUt, core::DateSerial endUt,
+              const std::string& summary, const std::string& description, std::string& out) const {
+        const Component ev(icalcomponent_new_vevent());
+        const std::string uid = std::string(kindWord) + "-" + UtcStamp(beginUt) + kUidDomain;
+        icalcomponent_add_property(ev.get(), icalproperty_new_uid(uid.c_str()));
+        icalcomponent_add_property(ev.get(), icalproperty_new_dtstamp(stamp_));
+        icalcomponent_add_property(ev.get(), icalproperty_new_dtstart(UtcTime(beginUt)));
+        icalcomponent_add_property(ev.get(), icalproperty_new_dtend(UtcTime(endUt)));
+        icalcomponent_add_property(ev.get(),
+                                   icalproperty_new_summary(CalendarText(summary).c_str()));
+        icalcomponent_add_property(ev.get(),
+                                   icalproperty_new_description(CalendarText(description).c_str()));
+        icalcomponent_add_property(ev.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+        out += Serialize(ev.get());
+    }
+
     void Note(const CalendarNote& n, std::string& out) const {
         const Component ev(icalcomponent_new_vevent());
         char uid[64];
@@ -270,6 +287,8 @@ std::optional<CalendarWhat> ParseCalendarWhat(const std::string& text) {
         }
         if (word == "rises") {
             what.rises = true;
+        } else if (word == "voc") {
+            what.voids = true;
         } else {
             rest += (rest.empty() ? "" : ",") + word;
         }
@@ -286,6 +305,13 @@ std::optional<CalendarWhat> ParseCalendarWhat(const std::string& text) {
         what.kinds = *kinds;
     }
     return what;
+}
+
+std::string VoidDescription(const core::VoidOfCourse& v, core::VoidConvention convention) {
+    std::string text = core::LastAspectLine(v);
+    text += "\nЛуна без курса: ";
+    text += core::ConventionText(convention);
+    return text;
 }
 
 std::string RiseSummary(core::SkyEventKind kind) {
@@ -377,6 +403,19 @@ std::optional<std::string> WriteMoonCalendar(const CalendarRequest& request,
             if (progress && !progress((a - from) / (to - from))) {
                 return std::nullopt;
             }
+        }
+    }
+    if (sky.voids != nullptr) {
+        // The voids that touch the dates, however long the range: a year
+        // takes a fraction of a second.
+        const core::TimeConverter conv(zone);
+        const core::DateSerial fromUt = conv.LocalToUT(request.fromDate);
+        const core::DateSerial toUt =
+            conv.LocalToUT(core::SerialFromCivil(last.year, last.month, last.day + 1));
+        for (const core::VoidOfCourse& v :
+             core::VoidsOfCourse(*sky.voids, sky.convention, fromUt, toUt)) {
+            writer.Span("voc", v.beginUt, v.endUt, "Луна без курса",
+                        VoidDescription(v, sky.convention), out);
         }
     }
     writer.End(out);

@@ -3,7 +3,7 @@
 // planets' positions of one day take milliseconds. One worker thread runs
 // one job at a time, so that the planets' library, which keeps caches in
 // static variables, never computes on two threads at once. Each job has a
-// slot (the report's day, the month shown, ...): a job that a newer one of
+// slot (the report's day, the month shown): a job that a newer one of
 // its slot has replaced before it started is dropped, and its result, had it
 // run, is never delivered.
 
@@ -22,7 +22,7 @@ namespace noctiva::app {
 class VoidWorker : public QObject {
     Q_OBJECT
   public:
-    enum Slot { kDay, kMonth, kTray, kSlots };
+    enum Slot { kDay, kMonth, kSlots };
 
     explicit VoidWorker(QObject* parent = nullptr);
     // Waits for the job running; those waiting are dropped.

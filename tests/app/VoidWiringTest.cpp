@@ -134,6 +134,8 @@ class VoidWiringTest : public QObject {
         QCOMPARE(shown, lines);
         QCOMPARE(shown, app::VoidPanelLines(tool, core::TimeConverter(testing::kMoscow)));
         QCOMPARE(Lines(h).toolTip(), QString::fromStdString(tool.tooltip));
+        // Wrapped, the lines stay whole within the panel.
+        QVERIFY(Lines(h).fits());
     }
 
     // A cell's tooltip ends with the day's voids once the month is known.

@@ -32,7 +32,7 @@ class DayReportPanel : public QFrame {
     // the picture.
     static constexpr int kSkyHeight = 46;
     // The void-of-course Moon's lines take the kVoidHeight pixels below those.
-    static constexpr int kVoidHeight = 30;
+    static constexpr int kVoidHeight = 56;
     static constexpr int kWidth = 192;
     static constexpr int kHeight = 484 + kSkyHeight + kVoidHeight;
 

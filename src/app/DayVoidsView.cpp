@@ -9,14 +9,13 @@
 namespace noctiva::app {
 
 QStringList VoidPanelLines(const core::DayVoids& voids, const core::TimeConverter& conv) {
-    QStringList lines;
-    if (voids.voids.size() == 1) {
-        return QString::fromStdString(voids.text).split(QLatin1Char('\n'));
-    }
+    const QString prefix = QStringLiteral("Луна без курса: ");
+    QString line;
     for (const core::VoidOfCourse& v : voids.voids) {
-        lines << QString::fromStdString(core::VoidLine(v, conv));
+        const QString text = QString::fromStdString(core::VoidLine(v, conv));
+        line += line.isEmpty() ? text : QStringLiteral(", ") + text.mid(prefix.size());
     }
-    return lines;
+    return line.isEmpty() ? QStringList() : QStringList{line};
 }
 
 DayVoidsView::DayVoidsView(Selection& selection, VoidWorker& worker, VoidOfCourseLines& lines,

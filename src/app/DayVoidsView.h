@@ -19,9 +19,10 @@ class Selection;
 class VoidOfCourseLines;
 class VoidWorker;
 
-// The panel's lines of a day's voids: each void's line and its last aspect;
-// with two voids on the day, their two lines (the aspects are in the
-// tooltip).
+// The panel's line of a day's voids, wrapped there into its two rows:
+// "Луна без курса: с 03:12 до 05:31", a second void of the day after a
+// comma ("…, с 23.06 11:26 до 25.06 06:44"); the last aspects are in the
+// tooltip. No line for a day without one.
 QStringList VoidPanelLines(const core::DayVoids& voids, const core::TimeConverter& conv);
 
 class DayVoidsView : public QObject {

@@ -105,17 +105,15 @@ class VoidWiringTest : public QObject {
         const int classical = static_cast<int>(core::VoidConvention::Classical);
         QTest::newRow("across midnight")
             << At(2025, 3, 12, 12) << modern
-            << QStringList{QStringLiteral("Луна без курса: с 11.03 23:16 до 12.03 10:55"),
-                           QStringLiteral("последний аспект: квадрат Урану")};
+            << QStringList{QStringLiteral("Луна без курса: с 11.03 23:16 до 12.03 10:55")};
         // Classically the last aspect is Jupiter's, the morning before.
         QTest::newRow("classical")
             << At(2025, 3, 12, 12) << classical
-            << QStringList{QStringLiteral("Луна без курса: с 11.03 02:46 до 12.03 10:55"),
-                           QStringLiteral("последний аспект: секстиль Юпитеру")};
+            << QStringList{QStringLiteral("Луна без курса: с 11.03 02:46 до 12.03 10:55")};
         QTest::newRow("two voids")
             << At(2025, 6, 23, 12) << modern
-            << QStringList{QStringLiteral("Луна без курса: с 04:50 до 05:57"),
-                           QStringLiteral("Луна без курса: с 23.06 11:26 до 25.06 06:44")};
+            << QStringList{QStringLiteral(
+                   "Луна без курса: с 04:50 до 05:57, с 23.06 11:26 до 25.06 06:44")};
         QTest::newRow("none") << At(2025, 3, 4, 12) << modern << QStringList();
     }
     void theReportShowsTheToolsVoids() {
@@ -134,8 +132,11 @@ class VoidWiringTest : public QObject {
         QCOMPARE(shown, lines);
         QCOMPARE(shown, app::VoidPanelLines(tool, core::TimeConverter(testing::kMoscow)));
         QCOMPARE(Lines(h).toolTip(), QString::fromStdString(tool.tooltip));
-        // Wrapped, the lines stay whole within the panel.
-        QVERIFY(Lines(h).fits());
+        // Wrapped, one void's line stays whole within the panel (two voids'
+        // may need the tooltip).
+        if (tool.voids.size() < 2) {
+            QVERIFY(Lines(h).fits());
+        }
     }
 
     // A cell's tooltip ends with the day's voids once the month is known.

@@ -21,8 +21,8 @@ using noctiva::app::FitToScreen;
 
 namespace {
 
-// The window as drawn, without a frame: 772 by 574 pixels.
-const QSize kDrawn(772, 574);
+// The window as drawn, without a frame: 772 by 600 pixels.
+const QSize kDrawn(772, 600);
 
 // The labels whose text does not fit them, by name and text.
 QStringList ClippedLabels(const QWidget* form) {
@@ -119,7 +119,7 @@ class WindowScaleTest : public QObject {
         auto* area = h.form->findChild<QScrollArea*>();
         QVERIFY(area);
         const QSize content = area->widget()->size();
-        QCOMPARE(content, QSize(qRound(772 * 14 / 9.0), qRound(574 * 14 / 9.0)));
+        QCOMPARE(content, QSize(qRound(772 * 14 / 9.0), qRound(600 * 14 / 9.0)));
         const QRect available = h.form->screen()->availableGeometry();
         QVERIFY(available.contains(h.form->geometry()));
 

@@ -31,8 +31,9 @@ class DayReportPanel : public QFrame {
     // Moon's rise, transit and set take the last kSkyHeight pixels, below
     // the picture.
     static constexpr int kSkyHeight = 46;
-    // The void-of-course Moon's lines take the kVoidHeight pixels below those.
-    static constexpr int kVoidHeight = 56;
+    // The void-of-course Moon's two rows take the kVoidHeight pixels below
+    // those, so that the window stays within a screen 600 pixels high.
+    static constexpr int kVoidHeight = 26;
     static constexpr int kWidth = 192;
     static constexpr int kHeight = 484 + kSkyHeight + kVoidHeight;
 

@@ -16,7 +16,7 @@ namespace noctiva::app {
 class VoidOfCourseLines : public QWidget {
     Q_OBJECT
   public:
-    static constexpr int kRows = 4;
+    static constexpr int kRows = 2;
 
     VoidOfCourseLines(QWidget* parent, int width, int rowHeight);
 

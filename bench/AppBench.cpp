@@ -48,7 +48,7 @@ void MonthRebuild(benchmark::State& state) {
     noctiva::app::Form1 form({store, zone, [now] { return now; }});
     form.Load();
     for (auto _ : state) {
-        form.findChild<noctiva::app::CalendarPage*>()->ShowCalen();
+        form.findChild<noctiva::app::CalendarPage*>()->RebuildMonth();
     }
 }
 BENCHMARK(MonthRebuild)->Unit(benchmark::kMillisecond);

@@ -47,10 +47,10 @@ QString CellSpokenText(int year, int month, const core::MonthCell& cell, bool to
     if (today) {
         parts << QStringLiteral("сегодня");
     }
-    if (cell.moonDay1 > 0) {
-        QString moon = QStringLiteral("%1-й").arg(cell.moonDay1);
-        if (cell.moonDay2 > 0 && cell.moonDay2 != cell.moonDay1) {
-            moon += QStringLiteral(" и %1-й").arg(cell.moonDay2);
+    if (cell.moonDayAtStart > 0) {
+        QString moon = QStringLiteral("%1-й").arg(cell.moonDayAtStart);
+        if (cell.moonDayAtEnd > 0 && cell.moonDayAtEnd != cell.moonDayAtStart) {
+            moon += QStringLiteral(" и %1-й").arg(cell.moonDayAtEnd);
         }
         parts << moon + QStringLiteral(" лунный день");
     }
@@ -127,33 +127,33 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
     theme::SetSchemeRole(header, SchemeRole::HeaderStrip);
     header->setMouseTracking(true);
     header->installEventFilter(this);
-    Image14 = platform::PictureCommand(
+    previousMonthArrow_ = platform::PictureCommand(
         header, pictures::pixmap(u"arrow_prev", Twips(675, 105, 360, 360).size()),
         Twips(675, 105, 360, 360).size(), QStringLiteral("Предыдущий месяц"));
-    Image14->move(Twips(675, 105, 360, 360).topLeft());
-    Image13 = platform::PictureCommand(
+    previousMonthArrow_->move(Twips(675, 105, 360, 360).topLeft());
+    nextMonthArrow_ = platform::PictureCommand(
         header, pictures::pixmap(u"arrow_next", Twips(4410, 105, 360, 360).size()),
         Twips(4410, 105, 360, 360).size(), QStringLiteral("Следующий месяц"));
-    Image13->move(Twips(4410, 105, 360, 360).topLeft());
-    Image13->setObjectName(QStringLiteral("Image13"));
-    Image14->setObjectName(QStringLiteral("Image14"));
-    for (CommandWidget* arrow : {Image13, Image14}) {
+    nextMonthArrow_->move(Twips(4410, 105, 360, 360).topLeft());
+    nextMonthArrow_->setObjectName(QStringLiteral("Image13"));
+    previousMonthArrow_->setObjectName(QStringLiteral("Image14"));
+    for (CommandWidget* arrow : {nextMonthArrow_, previousMonthArrow_}) {
         // The header below would hide the frame again.
         QObject::connect(arrow, &CommandWidget::hovered, this, &CalendarPage::arrowHovered);
     }
-    Label32 = new QLabel(QStringLiteral("Месяц"), header);
-    Label32->setGeometry(Twips(1440, 120, 2610, 330));
-    Label32->setAlignment(Qt::AlignCenter);
-    Label32->setFont(platform::UiFont(9.75, true));
+    caption_ = new QLabel(QStringLiteral("Месяц"), header);
+    caption_->setGeometry(Twips(1440, 120, 2610, 330));
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->setFont(platform::UiFont(9.75, true));
 
     // The grid with its weekday headers and the hint.
-    Frame3 = new QFrame(page);
-    Frame3->setGeometry(Twips(135, 780, 5655, 4065));
-    Frame3->hide();
-    theme::SetSchemeRole(Frame3, SchemeRole::Page);
+    grid_ = new QFrame(page);
+    grid_->setGeometry(Twips(135, 780, 5655, 4065));
+    grid_->hide();
+    theme::SetSchemeRole(grid_, SchemeRole::Page);
     static const char* kWeekdays[7] = {"ПН", "ВТ", "СР", "ЧТ", "ПТ", "СБ", "ВС"};
     for (int c = 0; c < 7; ++c) {
-        auto* head = new QLabel(QString::fromUtf8(kWeekdays[c]), Frame3);  // Frame2 with its label
+        auto* head = new QLabel(QString::fromUtf8(kWeekdays[c]), grid_);  // Frame2 with its label
         head->setGeometry(Twips(90 + 780 * c, 0, 810, 405).adjusted(0, 2, 0, -2));
         head->setAlignment(Qt::AlignCenter);
         head->setFont(platform::UiFont(8.25));
@@ -171,7 +171,7 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
     for (int i = 0; i < kCells; ++i) {
         const int col = i % 7;
         const int row = i / 7;
-        Day* d = new Day(Frame3);
+        Day* d = new Day(grid_);
         d->setGeometry(TwipsToPixels(90 + 780 * col), TwipsToPixels(375 + 570 * row),
                        col == 6 ? 54 : 53, row == 5 ? 40 : 39);
         d->SetNoDayColor(sc.pale);
@@ -179,10 +179,10 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
         QObject::connect(d, &Day::MouseUp, this, [this, i] { CellMouseUp(i); });
         QObject::connect(d, &Day::DblClick, this, [this, i] { emit cellDoubleClicked(i); });
         QObject::connect(d, &Day::MouseMove, this, [this, i] { emit cellHovered(i); });
-        Day1[static_cast<size_t>(i)] = d;
+        cells_[static_cast<size_t>(i)] = d;
     }
     InstallDayAccessible();
-    gridKeys_ = new GridKeys(Frame3, selection_);
+    gridKeys_ = new GridKeys(grid_, selection_);
     QObject::connect(gridKeys_, &GridKeys::noteRequested, this, [this] {
         if (FirstDayCell >= 0) {
             emit cellDoubleClicked(FirstDayCell + core::CivilFromSerial(selection_.value()).day -
@@ -190,22 +190,22 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
         }
     });
     auto* hint = new QLabel(
-        QStringLiteral("Для добавления / изменения заметки дважды щелкните по дню"), Frame3);
+        QStringLiteral("Для добавления / изменения заметки дважды щелкните по дню"), grid_);
     hint->setGeometry(Twips(105, 3825, 5550, 240));
     hint->setFont(platform::UiFont(7.5));
 
     // The sign legend: Aries to Virgo on the left, Libra to Pisces on the right.
-    Frame5 = new QFrame(page);
-    Frame5->setGeometry(Twips(105, 4995, 8295, 1770));
-    Frame5->setEnabled(false);
-    theme::SetSchemeRole(Frame5, SchemeRole::PaleArea);
+    legend_ = new QFrame(page);
+    legend_->setGeometry(Twips(105, 4995, 8295, 1770));
+    legend_->setEnabled(false);
+    theme::SetSchemeRole(legend_, SchemeRole::PaleArea);
     for (int s = 0; s < 12; ++s) {
         const int col = s / 6;
         const int row = s % 6;
-        auto* glyph = new QLabel(platform::SignGlyph(s + 1), Frame5);
+        auto* glyph = new QLabel(platform::SignGlyph(s + 1), legend_);
         glyph->setFont(QFont(platform::GlyphFamily(), 10));
         glyph->setGeometry(TwipsToPixels(col == 0 ? 135 : 4275), 4 + row * 19, 20, 18);
-        auto* text = new QLabel(QString::fromUtf8(kLegendTexts[static_cast<size_t>(s)]), Frame5);
+        auto* text = new QLabel(QString::fromUtf8(kLegendTexts[static_cast<size_t>(s)]), legend_);
         text->setFont(platform::UiFont(7.5));
         text->setGeometry(TwipsToPixels(col == 0 ? 470 : 4595), 4 + row * 19, 250, 18);
         theme::SetDesignedText(text, theme::kLegendColour);
@@ -228,7 +228,7 @@ void CalendarPage::BuildStatic(QWidget* page, const SchemeColors& sc) {
                          SchemeRole::HeaderStrip);
 }
 
-void CalendarPage::ShowCalen() {
+void CalendarPage::RebuildMonth() {
     shown_.reset();
     Follow(selection_.value());
 }
@@ -253,11 +253,11 @@ void CalendarPage::Rebuild(int year, int month) {
     const int w = core::IsoWeekday(core::SerialFromCivil(year, month, 1));
     const int days = core::DaysInMonth(year, month);
     FirstDayCell = -1;
-    Label32->setText(QString::fromStdString(core::MonthName(month)) + QLatin1Char(' ') +
+    caption_->setText(QString::fromStdString(core::MonthName(month)) + QLatin1Char(' ') +
                      QString::number(year));
     // Hidden, the grid loses the keyboard: it takes it back once shown.
-    const bool hadFocus = Frame3->hasFocus();
-    Frame3->hide();
+    const bool hadFocus = grid_->hasFocus();
+    grid_->hide();
     const core::TimeConverter conv(zone_);
     core::LunationCursor cursor;
     core::LunarDayCursor byRule(rule_);
@@ -265,7 +265,7 @@ void CalendarPage::Rebuild(int year, int month) {
     const core::DateSerial today = today_();
     for (int i = 0; i < kCells; ++i) {
         const int n = core::CellDayNumber(i, w, days);
-        Day* d = Day1[static_cast<size_t>(i)];
+        Day* d = cells_[static_cast<size_t>(i)];
         if (n > 0 && FirstDayCell == -1) {
             FirstDayCell = i;
         }
@@ -275,10 +275,10 @@ void CalendarPage::Rebuild(int year, int month) {
         d->SetDesc(d->tag());
         const core::MonthCell cell = byAge ? core::ComputeMonthCell(year, month, n, conv, cursor)
                                            : core::ComputeMonthCell(year, month, n, conv, byRule);
-        d->SetMoonDay(cell.moonDay1);
-        d->SetZodiac(platform::ZodiacCodeOfSign(cell.sign1));
-        d->SetMoonDay2(cell.moonDay2);
-        d->SetZodiac2(platform::ZodiacCodeOfSign(cell.sign2));
+        d->SetMoonDay(cell.moonDayAtStart);
+        d->SetZodiac(platform::ZodiacCodeOfSign(cell.signAtStart));
+        d->SetMoonDayAtEnd(cell.moonDayAtEnd);
+        d->SetZodiacAtEnd(platform::ZodiacCodeOfSign(cell.signAtEnd));
         d->SetDeSelect();
         const bool isToday = n > 0 && core::SameCalendarDay(date, today);
         d->setAccessibleName(CellSpokenText(year, month, cell, isToday, d->IsMarked()));
@@ -287,12 +287,12 @@ void CalendarPage::Rebuild(int year, int month) {
                 d->SetToday();
             }
         } else {
-            d->SheudExist(QStringLiteral(" "));
+            d->ShowNoteMarkers(QStringLiteral(" "));
         }
     }
-    Frame3->show();
+    grid_->show();
     if (hadFocus) {
-        Frame3->setFocus(Qt::OtherFocusReason);
+        grid_->setFocus(Qt::OtherFocusReason);
     }
     shown_ = Month{year, month};
     ++completed_;
@@ -315,7 +315,7 @@ void CalendarPage::StepMonth(int step) {
 
 void CalendarPage::CellMouseUp(int index) {
     emit cellClicked(index);
-    const int day = Day1[static_cast<size_t>(index)]->GetDay();
+    const int day = cells_[static_cast<size_t>(index)]->GetDay();
     if (!shown_ || day <= 0) {
         return;
     }
@@ -326,14 +326,14 @@ void CalendarPage::CellMouseUp(int index) {
 }
 
 void CalendarPage::SelectDay(core::DateSerial selected) {
-    for (Day* d : Day1) {
+    for (Day* d : cells_) {
         d->SetDeSelect();
     }
     if (FirstDayCell < 0) {
         return;
     }
     const int index = FirstDayCell + core::CivilFromSerial(selected).day - 1;
-    Day* d = index < static_cast<int>(Day1.size()) ? Day1[static_cast<size_t>(index)] : nullptr;
+    Day* d = index < static_cast<int>(cells_.size()) ? cells_[static_cast<size_t>(index)] : nullptr;
     if (d != nullptr) {
         d->SetSelect();
     }
@@ -342,8 +342,8 @@ void CalendarPage::SelectDay(core::DateSerial selected) {
 }
 
 int CalendarPage::indexOf(const QObject* object) const {
-    const auto it = std::find(Day1.begin(), Day1.end(), object);
-    return it == Day1.end() ? -1 : static_cast<int>(it - Day1.begin());
+    const auto it = std::find(cells_.begin(), cells_.end(), object);
+    return it == cells_.end() ? -1 : static_cast<int>(it - cells_.begin());
 }
 
 bool CalendarPage::eventFilter(QObject* watched, QEvent* event) {

@@ -49,7 +49,7 @@ class CalendarPage : public QObject {
 
     // Rebuilds the month of the selected instant (its notes or today may
     // have changed) and selects the day's cell.
-    void ShowCalen();
+    void RebuildMonth();
     // The selection moved: the grid is rebuilt when the month it shows is
     // not the selected one, and the selected day's cell is selected.
     void Follow(core::DateSerial selected);
@@ -71,18 +71,18 @@ class CalendarPage : public QObject {
 
     // The grid's cells: six weeks of seven days.
     static constexpr int kCells = 42;
-    Day* cell(int index) const { return Day1[static_cast<size_t>(index)]; }
+    Day* cell(int index) const { return cells_[static_cast<size_t>(index)]; }
     // The index of a cell, or -1 for anything else.
     int indexOf(const QObject* object) const;
-    QLabel* caption() const { return Label32; }
-    QFrame* grid() const { return Frame3; }
+    QLabel* caption() const { return caption_; }
+    QFrame* grid() const { return grid_; }
     QWidget* commandsPanel() const { return commands_; }
     QWidget* searchPanel() const { return search_; }
     // The grid's keyboard: the arrows walk the days.
     GridKeys* gridKeys() const { return gridKeys_; }
     // The month arrows, which stand for the window's month commands.
-    CommandWidget* nextMonthArrow() const { return Image13; }
-    CommandWidget* previousMonthArrow() const { return Image14; }
+    CommandWidget* nextMonthArrow() const { return nextMonthArrow_; }
+    CommandWidget* previousMonthArrow() const { return previousMonthArrow_; }
     // How many rebuilds ran.
     int completedBuilds() const { return completed_; }
 
@@ -119,12 +119,12 @@ class CalendarPage : public QObject {
     core::LunarDayRule rule_;
     int FirstDayCell = -1;
     std::optional<Month> shown_;  // the month the grid shows
-    std::array<Day*, kCells> Day1{};
-    QLabel* Label32 = nullptr;         // month caption, "Декабрь 2009"
-    CommandWidget* Image13 = nullptr;  // next month arrow
-    CommandWidget* Image14 = nullptr;  // previous month arrow
-    QFrame* Frame3 = nullptr;          // the grid, hidden while it is built
-    QFrame* Frame5 = nullptr;          // the sign legend
+    std::array<Day*, kCells> cells_{};
+    QLabel* caption_ = nullptr;         // month caption, "Декабрь 2009"
+    CommandWidget* nextMonthArrow_ = nullptr;  // next month arrow
+    CommandWidget* previousMonthArrow_ = nullptr;  // previous month arrow
+    QFrame* grid_ = nullptr;          // the grid, hidden while it is built
+    QFrame* legend_ = nullptr;          // the sign legend
     QWidget* commands_ = nullptr;      // "Задачи календаря" panel
     QWidget* search_ = nullptr;        // "Поиск даты" panel
     GridKeys* gridKeys_ = nullptr;     // the arrows on the grid

@@ -84,18 +84,18 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     w.navigation = new Navigation(*selection_, *w.calendar, context.now, this);
     // The window's own surface below would hide the frame again.
     QObject::connect(w.topBar, &TopBar::commandHovered, this,
-                     [this](QWidget* command) { hoverFrames_->ShowCur(command, 0); });
+                     [this](QWidget* command) { hoverFrames_->ShowFrame(command, 0); });
     QObject::connect(reportPanel, &DayReportPanel::eventClicked, w.navigation,
                      &Navigation::GotoDate);
     QObject::connect(&pages_->switcher(), &PageSwitch::calendarShown, w.calendar,
-                     &CalendarPage::ShowCalen);
+                     &CalendarPage::RebuildMonth);
     AttachNotes(w);
 
     hoverFrames_ = new HoverFrames(this, pages_->page(WindowPages::kCalendar), scheme);
     QObject::connect(w.calendar, &CalendarPage::arrowHovered, this,
-                     [this](QWidget* arrow) { hoverFrames_->ShowCur(arrow, 2); });
+                     [this](QWidget* arrow) { hoverFrames_->ShowFrame(arrow, 2); });
     QObject::connect(w.calendar, &CalendarPage::hoverLeft, this,
-                     [this] { hoverFrames_->HideCur(); });
+                     [this] { hoverFrames_->HideFrames(); });
     AttachSearch(w);
     AttachDescriptions(w);
     AttachMoonCalendar(w);
@@ -165,7 +165,7 @@ void Form1::PlaceWindow(int topTwips, int leftTwips) {
 
 void Form1::Load() {
     const WindowSettings s = ReadWindowSettings(context.store);
-    hoverFrames_->HideCur();
+    hoverFrames_->HideFrames();
     setWindowTitle(QStringLiteral("Tarvel Noctiva - Лунный календарь ") +
                    QStringLiteral(NOCTIVA_VERSION));
     PlaceWindow(s.top.value_or(0), s.left.value_or(0));
@@ -214,7 +214,7 @@ bool Form1::ExitMe() {
     search_->StopSearch();
     savedAtExit_ = true;
     selection_->blockSignals(true);
-    notes_->balloon().NoBalon();
+    notes_->balloon().Dismiss();
     savedAtExit_ = SaveSettings();
     tray_->RemoveIcon();
     pages_->RemovePageFile();
@@ -265,7 +265,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if ((type == QEvent::MouseMove || type == QEvent::Enter) && hoverFrames_) {
         for (int i = 0; i < 3; ++i) {
             if (watched == pages_->page(i)) {
-                hoverFrames_->HideCur();
+                hoverFrames_->HideFrames();
             }
         }
     }
@@ -273,7 +273,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event) {
-    hoverFrames_->HideCur();
+    hoverFrames_->HideFrames();
     QWidget::mouseMoveEvent(event);
 }
 

@@ -43,7 +43,7 @@ void Form1::AttachCommands(const Wiring& w) {
                              : Command::DescriptionPage);
     });
     on(Command::Options, [this, topBar = w.topBar] {
-        notes_->balloon().NoBalon();
+        notes_->balloon().Dismiss();
         menu_->popup(topBar->optionsMenuPlace());
     });
     // The balloon never takes the keyboard, so the window takes its key for it.

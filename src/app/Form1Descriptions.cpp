@@ -22,7 +22,7 @@ void Form1::AttachDescriptions(const Wiring& w) {
     descriptions::DescriptionPage* description = &pages_->description();
     ReportPage* reportPage = &pages_->reportPage();
     QObject::connect(description, &descriptions::DescriptionPage::balloonDismissed, this,
-                     [this] { notes_->balloon().NoBalon(); });
+                     [this] { notes_->balloon().Dismiss(); });
     // A new category: the page follows, without the note balloon of the day.
     QObject::connect(description, &descriptions::DescriptionPage::categoryChosen, this,
                      [this, reportPage] {
@@ -30,15 +30,15 @@ void Form1::AttachDescriptions(const Wiring& w) {
                          reportPage->CategoryChanged();
                      });
     QObject::connect(description, &descriptions::DescriptionPage::arrowHovered, this,
-                     [this](QWidget* arrow) { hoverFrames_->ShowCur(arrow, 1); });
+                     [this](QWidget* arrow) { hoverFrames_->ShowFrame(arrow, 1); });
     QObject::connect(description, &descriptions::DescriptionPage::hoverLeft, this,
-                     [this] { hoverFrames_->HideCur(); });
+                     [this] { hoverFrames_->HideFrames(); });
     QObject::connect(w.report, &DayReportController::reported, reportPage, &ReportPage::ShowReport);
     options_->Watch(&OptionValues::fontSize, reportPage, [reportPage](int item) {
         reportPage->SetFontSize(descriptions::FontSizeOf(item));
     });
     QObject::connect(w.commands->action(Command::About), &QAction::triggered, this, [this] {
-        notes_->balloon().NoBalon();
+        notes_->balloon().Dismiss();
         pages_->ShowAbout();
     });
 }

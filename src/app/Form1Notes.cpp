@@ -25,15 +25,15 @@ void Form1::AttachNotes(const Wiring& w) {
     // Every report ends with the note of its day; the commands that close
     // the balloon first: a click on a day cell, "Сейчас", a page switch.
     QObject::connect(w.report, &DayReportController::finished, notes_,
-                     [balloon](core::DateSerial d) { balloon->ShowZam(d); });
-    const auto dismiss = [balloon] { balloon->NoBalon(); };
+                     [balloon](core::DateSerial d) { balloon->ShowNote(d); });
+    const auto dismiss = [balloon] { balloon->Dismiss(); };
     QObject::connect(w.calendar, &CalendarPage::cellClicked, notes_, dismiss);
     QObject::connect(w.navigation, &Navigation::balloonDismissed, notes_, dismiss);
     QObject::connect(&pages_->switcher(), &PageSwitch::balloonDismissed, notes_, dismiss);
     QObject::connect(w.calendar, &CalendarPage::cellHovered, notes_,
                      [balloon](int i) { balloon->HoverCell(i); });
     QObject::connect(notes_, &NotesArea::commandHovered, this,
-                     [this](QWidget* command) { hoverFrames_->ShowCur(command, 3); });
+                     [this](QWidget* command) { hoverFrames_->ShowFrame(command, 3); });
 }
 
 void Form1::showEvent(QShowEvent* event) {

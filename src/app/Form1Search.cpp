@@ -18,7 +18,7 @@ void Form1::AttachSearch(const Wiring& w) {
         {w.commands->action(Command::StartSearch), w.commands->action(Command::GoToFound)});
     QObject::connect(search_, &search::SearchPanel::goToRequested, selection_, &Selection::Select);
     QObject::connect(search_, &search::SearchPanel::commandHovered, this,
-                     [this](QWidget* command) { hoverFrames_->ShowCur(command, 3); });
+                     [this](QWidget* command) { hoverFrames_->ShowFrame(command, 3); });
 }
 
 }  // namespace noctiva::app

@@ -40,10 +40,10 @@ void Form1::AttachShell(Wiring& w) {
     // The parts that take the scheme's colours, by their role.
     using theme::SchemeRole;
     theme::SetSchemeRole(this, SchemeRole::Window);
-    auto* Shape1 = new QFrame(this);  // the frame of the day report
-    Shape1->setGeometry(w.report->panel().geometry().adjusted(-2, -2, 2, 2));
-    Shape1->lower();
-    theme::SetSchemeRole(Shape1, SchemeRole::Panel);
+    auto* reportFrame = new QFrame(this);  // the frame of the day report
+    reportFrame->setGeometry(w.report->panel().geometry().adjusted(-2, -2, 2, 2));
+    reportFrame->lower();
+    theme::SetSchemeRole(reportFrame, SchemeRole::Panel);
     // The Moon's rise, transit and set below the report's picture lie on that frame.
     for (QLabel* line : w.report->panel().moonSkyLines()) {
         theme::SetTextBackdrop(line, SchemeRole::Panel);

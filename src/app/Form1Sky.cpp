@@ -34,7 +34,7 @@ void Form1::AttachSky(const Wiring& w) {
         const bool byMoonrise = rule.kind == core::LunarDayRuleKind::Moonrise;
         mnuLunarDay[byMoonrise ? 1 : 0]->setChecked(true);
         w.calendar->SetLunarDayRule(rule);
-        w.calendar->ShowCalen();
+        w.calendar->RebuildMonth();
         dayTips->SetSky(rule);
         search_->SetLunarDayRule(rule);
         exporter->setSky({false, rule});

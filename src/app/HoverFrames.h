@@ -20,14 +20,14 @@ class HoverFrames : public QObject {
     // belongs to `window`.
     HoverFrames(QWidget* window, QWidget* calendarPage, const SchemeColors& scheme);
 
-    // Puts frame `index` behind `selOb`, 3 pixels around it, in its container.
-    void ShowCur(QWidget* selOb, int index);
+    // Puts frame `index` behind `target`, 3 pixels around it, in its container.
+    void ShowFrame(QWidget* target, int index);
     // Moves the frames out of sight, keeping their size.
-    void HideCur();
-    QFrame* frame(int index) const { return Shape4[static_cast<size_t>(index)]; }
+    void HideFrames();
+    QFrame* frame(int index) const { return frames_[static_cast<size_t>(index)]; }
 
   private:
-    std::array<QFrame*, kCount> Shape4{};
+    std::array<QFrame*, kCount> frames_{};
 };
 
 }  // namespace noctiva::app

@@ -72,11 +72,11 @@ void NotesArea::AttachScreenFit(const ScreenFit& fit) {
 }
 
 void NotesArea::OpenNoteEditor() {
-    balloon_->NoBalon();
+    balloon_->Dismiss();
     const notes::EditorColours colours{scheme_.light, scheme_.dark, scheme_.light.darker(110)};
     notes::FormDesc editor(window_, *store_, selection_.value(), colours);
     if (editor.exec() == QDialog::Accepted && calendar_) {
-        calendar_->ShowCalen();
+        calendar_->RebuildMonth();
     }
 }
 
@@ -85,9 +85,9 @@ void NotesArea::DeleteSelectedNote() {
         *store_, selection_.value(), [this](const QString& q) { return dialogs_.AskYesNo(q); },
         [this](const QString& m) { dialogs_.Warn(m); });
     if (outcome != notes::DeleteOutcome::Declined) {
-        balloon_->NoBalon();  // the balloon may still show the deleted text
+        balloon_->Dismiss();  // the balloon may still show the deleted text
         if (calendar_) {
-            calendar_->ShowCalen();
+            calendar_->RebuildMonth();
         }
     }
 }
@@ -121,7 +121,7 @@ bool NotesArea::eventFilter(QObject* watched, QEvent* event) {
         !window_->isMinimized()) {
         QTimer::singleShot(0, this, [this] {
             if (!balloon_->BalloonVisible() && window_->isVisible()) {
-                balloon_->ShowZam(selection_.value());
+                balloon_->ShowNote(selection_.value());
             }
         });
     }

@@ -15,7 +15,7 @@ using platform::TwipsToPixels;
 
 PageSwitch::PageSwitch(const std::array<Tab, 2>& tabs, const std::array<QWidget*, 3>& pages,
                        const SchemeColors& scheme, QObject* parent)
-    : QObject(parent), tabs_(tabs), Picture4(pages), scheme_(scheme) {
+    : QObject(parent), tabs_(tabs), pages_(pages), scheme_(scheme) {
     // The tabs are page tabs to screen readers, and found by these names.
     const QString names[2] = {QStringLiteral("tabDescription"), QStringLiteral("tabCalendar")};
     for (size_t i = 0; i < tabs_.size(); ++i) {
@@ -66,9 +66,9 @@ void PageSwitch::SwitchPage(int index) {
         QFrame* shape = tabs_[static_cast<size_t>(i)].shape;
         shape->lower();
         shape->move(shape->x(), platform::ScaledPixels(shape, TwipsToPixels(585)));
-        Picture4[static_cast<size_t>(i)]->hide();
+        pages_[static_cast<size_t>(i)]->hide();
     }
-    Picture4[2]->hide();
+    pages_[2]->hide();
     if (index == 2) {
         LastTab = -1;  // after the about page either tab switches again
     } else {
@@ -85,7 +85,7 @@ void PageSwitch::SwitchPage(int index) {
             tab->setAccessibleSelected(i == LastTab);
         }
     }
-    QWidget* page = Picture4[static_cast<size_t>(index)];
+    QWidget* page = pages_[static_cast<size_t>(index)];
     page->show();
     page->raise();
     if (index == 1) {

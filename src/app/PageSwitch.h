@@ -32,7 +32,7 @@ class PageSwitch : public QObject {
 
     // The page last chosen with a tab.
     int curPage() const { return CurPage; }
-    QWidget* page(int index) const { return Picture4[static_cast<size_t>(index)]; }
+    QWidget* page(int index) const { return pages_[static_cast<size_t>(index)]; }
     QFrame* tabShape(int index) const { return tabs_[static_cast<size_t>(index)].shape; }
 
   signals:
@@ -43,7 +43,7 @@ class PageSwitch : public QObject {
 
   private:
     std::array<Tab, 2> tabs_;
-    std::array<QWidget*, 3> Picture4;  // pages: description, calendar, about
+    std::array<QWidget*, 3> pages_;  // pages: description, calendar, about
     const SchemeColors& scheme_;
     int CurPage = 0;
     int LastTab = -1;  // the tab activated last; a press on it does nothing

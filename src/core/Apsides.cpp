@@ -33,7 +33,7 @@ double Extremum(double a, double fa, double b) {
         } else {
             b = t;
         }
-        double next = d.kmPerDay2 != 0 ? t - d.kmPerDay / d.kmPerDay2 : (a + b) / 2;
+        double next = d.kmPerDayPerDay != 0 ? t - d.kmPerDay / d.kmPerDayPerDay : (a + b) / 2;
         if (!(next > a && next < b)) {
             next = (a + b) / 2;
         }

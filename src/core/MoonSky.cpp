@@ -420,7 +420,7 @@ MoonDistance MoonDistanceAt(JulianDay jdTT) {
         const double rate = k.d * rd + k.m * rm + k.mp * rmp + k.f * rf;
         r.km += amp * a.c;
         r.kmPerDay -= amp * rate * a.s;
-        r.kmPerDay2 -= amp * rate * rate * a.c;
+        r.kmPerDayPerDay -= amp * rate * rate * a.c;
     }
     return r;
 }

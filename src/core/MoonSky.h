@@ -39,7 +39,7 @@ MoonPosition MoonPositionAt(JulianDay jdTT);
 struct MoonDistance {
     double km = 0;
     double kmPerDay = 0;
-    double kmPerDay2 = 0;  // the rate's own rate
+    double kmPerDayPerDay = 0;  // the rate's own rate
 };
 MoonDistance MoonDistanceAt(JulianDay jdTT);
 

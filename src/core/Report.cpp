@@ -96,8 +96,8 @@ std::string MonthCell::MoonDaysText() const {
     if (day <= 0) {
         return "";
     }
-    std::string text = moonDay1 > 0 ? std::to_string(moonDay1) : "";
-    const std::string second = moonDay2 > 0 ? std::to_string(moonDay2) : "";
+    std::string text = moonDayAtStart > 0 ? std::to_string(moonDayAtStart) : "";
+    const std::string second = moonDayAtEnd > 0 ? std::to_string(moonDayAtEnd) : "";
     if (second != text) {
         text += "/" + second;
     }
@@ -106,11 +106,11 @@ std::string MonthCell::MoonDaysText() const {
 
 std::vector<int> MonthCell::Signs() const {
     std::vector<int> signs;
-    if (sign1 > 0) {
-        signs.push_back(sign1);
+    if (signAtStart > 0) {
+        signs.push_back(signAtStart);
     }
-    if (sign2 > 0 && sign2 != sign1) {
-        signs.push_back(sign2);
+    if (signAtEnd > 0 && signAtEnd != signAtStart) {
+        signs.push_back(signAtEnd);
     }
     return signs;
 }
@@ -148,10 +148,10 @@ MonthCell MonthCellWith(int year, int month, int day, const TimeConverter& conv,
     }
     const DateSerial early = conv.LocalToUT(SerialFromCivil(year, month, day, 0, 30));
     const DateSerial late = conv.LocalToUT(SerialFromCivil(year, month, day, 23, 30));
-    cell.moonDay1 = lunarDayAt(early);
-    cell.sign1 = MoonSign(early);
-    cell.moonDay2 = lunarDayAt(late);
-    cell.sign2 = MoonSign(late);
+    cell.moonDayAtStart = lunarDayAt(early);
+    cell.signAtStart = MoonSign(early);
+    cell.moonDayAtEnd = lunarDayAt(late);
+    cell.signAtEnd = MoonSign(late);
     return cell;
 }
 

@@ -14,12 +14,12 @@ namespace noctiva::descriptions {
 AboutPage::AboutPage(QWidget* page, QString templatePath, QString version)
     : QWidget(page), templatePath_(std::move(templatePath)), version_(std::move(version)) {
     setGeometry(page->rect());
-    WebBrowser2 = new OfflineBrowser(this);
-    WebBrowser2->setAccessibleName(QStringLiteral("О программе"));
-    Command2 = new QPushButton(QStringLiteral("Ok"), this);
-    Command2->setGeometry(platform::Twips(3285, 6345, 1590, 330));
-    WebBrowser2->setGeometry(4, 4, width() - 8, Command2->y() - 10);
-    QObject::connect(Command2, &QPushButton::clicked, this, &AboutPage::returnRequested);
+    view_ = new OfflineBrowser(this);
+    view_->setAccessibleName(QStringLiteral("О программе"));
+    okButton_ = new QPushButton(QStringLiteral("Ok"), this);
+    okButton_->setGeometry(platform::Twips(3285, 6345, 1590, 330));
+    view_->setGeometry(4, 4, width() - 8, okButton_->y() - 10);
+    QObject::connect(okButton_, &QPushButton::clicked, this, &AboutPage::returnRequested);
 }
 
 void AboutPage::ShowAbout(const QString& pagePath) {
@@ -37,7 +37,7 @@ void AboutPage::ShowAbout(const QString& pagePath) {
     const QByteArray bytes =
         QByteArray::fromStdString(AboutPageText(std::move(text), version_.toStdString()));
     WritePageFile(pagePath, bytes);
-    WebBrowser2->setHtml(DecodeCp1251(bytes));
+    view_->setHtml(DecodeCp1251(bytes));
 }
 
 }  // namespace noctiva::descriptions

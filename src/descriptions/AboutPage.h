@@ -24,8 +24,8 @@ class AboutPage : public QWidget {
     // about page.
     void ShowAbout(const QString& pagePath);
 
-    OfflineBrowser* view() const { return WebBrowser2; }
-    QPushButton* okButton() const { return Command2; }
+    OfflineBrowser* view() const { return view_; }
+    QPushButton* okButton() const { return okButton_; }
 
   signals:
     // "Ok": back to the page that was open before.
@@ -34,8 +34,8 @@ class AboutPage : public QWidget {
   private:
     QString templatePath_;
     QString version_;
-    OfflineBrowser* WebBrowser2 = nullptr;
-    QPushButton* Command2 = nullptr;  // "Ok"
+    OfflineBrowser* view_ = nullptr;
+    QPushButton* okButton_ = nullptr;  // "Ok"
 };
 
 }  // namespace noctiva::descriptions

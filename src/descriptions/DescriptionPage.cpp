@@ -36,54 +36,54 @@ DescriptionPage::DescriptionPage(QWidget* page) : QWidget(page) {
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(4, 0, 4, 0);
     barLayout->setSpacing(6);
-    Image6 = Arrow(bar, u"arrow_prev", QStringLiteral("Предыдущая категория"));
-    Combo7 = new QComboBox(bar);
-    Combo7->setEditable(false);
-    Combo7->setMinimumWidth(220);
-    Image5 = Arrow(bar, u"arrow_next", QStringLiteral("Следующая категория"));
+    previousArrow_ = Arrow(bar, u"arrow_prev", QStringLiteral("Предыдущая категория"));
+    categoryList_ = new QComboBox(bar);
+    categoryList_->setEditable(false);
+    categoryList_->setMinimumWidth(220);
+    nextArrow_ = Arrow(bar, u"arrow_next", QStringLiteral("Следующая категория"));
     barLayout->addStretch(1);
-    barLayout->addWidget(Image6);
-    barLayout->addWidget(Combo7);
-    barLayout->addWidget(Image5);
+    barLayout->addWidget(previousArrow_);
+    barLayout->addWidget(categoryList_);
+    barLayout->addWidget(nextArrow_);
     barLayout->addStretch(1);
-    WebBrowser1 = new OfflineBrowser(this);
-    WebBrowser1->setAccessibleName(QStringLiteral("Описание дня"));
+    view_ = new OfflineBrowser(this);
+    view_->setAccessibleName(QStringLiteral("Описание дня"));
     layout->addWidget(bar);
-    layout->addWidget(WebBrowser1, 1);
-    QObject::connect(Image5, &platform::CommandWidget::clicked, this,
+    layout->addWidget(view_, 1);
+    QObject::connect(nextArrow_, &platform::CommandWidget::clicked, this,
                      &DescriptionPage::NextCategory);
-    QObject::connect(Image6, &platform::CommandWidget::clicked, this,
+    QObject::connect(previousArrow_, &platform::CommandWidget::clicked, this,
                      &DescriptionPage::PreviousCategory);
-    for (platform::CommandWidget* arrow : {Image5, Image6}) {
+    for (platform::CommandWidget* arrow : {nextArrow_, previousArrow_}) {
         QObject::connect(arrow, &platform::CommandWidget::hovered, this,
                          &DescriptionPage::arrowHovered);
         arrow->installEventFilter(this);  // the pointer leaving it
     }
-    QObject::connect(Combo7, &QComboBox::currentIndexChanged, this,
+    QObject::connect(categoryList_, &QComboBox::currentIndexChanged, this,
                      &DescriptionPage::CategoryClicked);
-    QObject::connect(WebBrowser1, &OfflineBrowser::focused, this,
+    QObject::connect(view_, &OfflineBrowser::focused, this,
                      &DescriptionPage::balloonDismissed);
 }
 
 void DescriptionPage::FillCategories(const std::vector<Package>& packages, int savedIndex) {
     packages_ = packages;
     for (const Package& p : packages_) {
-        Combo7->addItem(QString::fromStdString(p.category));
+        categoryList_->addItem(QString::fromStdString(p.category));
     }
-    if (Combo7->count() > 0) {
-        Combo7->setCurrentIndex(0);
+    if (categoryList_->count() > 0) {
+        categoryList_->setCurrentIndex(0);
     }
-    if (savedIndex >= 0 && savedIndex < Combo7->count()) {
-        Combo7->setCurrentIndex(savedIndex);
+    if (savedIndex >= 0 && savedIndex < categoryList_->count()) {
+        categoryList_->setCurrentIndex(savedIndex);
     }
 }
 
 int DescriptionPage::categoryIndex() const {
-    return Combo7->currentIndex();
+    return categoryList_->currentIndex();
 }
 
 QString DescriptionPage::categoryText() const {
-    return Combo7->currentText();
+    return categoryList_->currentText();
 }
 
 void DescriptionPage::CategoryClicked(int index) {
@@ -97,19 +97,19 @@ void DescriptionPage::CategoryClicked(int index) {
 
 void DescriptionPage::NextCategory() {
     emit balloonDismissed();
-    const int a = Combo7->currentIndex();
-    const int b = descriptions::NextCategory(a, Combo7->count());
+    const int a = categoryList_->currentIndex();
+    const int b = descriptions::NextCategory(a, categoryList_->count());
     if (b != a) {
-        Combo7->setCurrentIndex(b);
+        categoryList_->setCurrentIndex(b);
     }
 }
 
 void DescriptionPage::PreviousCategory() {
     emit balloonDismissed();
-    const int a = Combo7->currentIndex();
-    const int b = descriptions::PreviousCategory(a, Combo7->count());
+    const int a = categoryList_->currentIndex();
+    const int b = descriptions::PreviousCategory(a, categoryList_->count());
     if (b != a) {
-        Combo7->setCurrentIndex(b);
+        categoryList_->setCurrentIndex(b);
     }
 }
 
@@ -119,7 +119,7 @@ bool DescriptionPage::ShowHtml(const core::DayReport& report, FontSizeChoice siz
     if (!PackageUsable(package)) {
         return false;
     }
-    WebBrowser1->hide();
+    view_->hide();
     const QList<uint> ucs4 = categoryText().toUcs4();
     const std::u32string category(ucs4.begin(), ucs4.end());
     const ComposedPage page =
@@ -135,13 +135,13 @@ bool DescriptionPage::ShowHtml(const core::DayReport& report, FontSizeChoice siz
     // The file is only a copy for other programs: the view shows the page
     // just composed even when the file cannot be written.
     WritePageFile(pagePath, bytes);
-    WebBrowser1->setHtml(DecodeCp1251(bytes));
-    WebBrowser1->show();
+    view_->setHtml(DecodeCp1251(bytes));
+    view_->show();
     return true;
 }
 
 bool DescriptionPage::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == Image5 || watched == Image6) && event->type() == QEvent::Leave) {
+    if ((watched == nextArrow_ || watched == previousArrow_) && event->type() == QEvent::Leave) {
         emit hoverLeft();
     }
     return QWidget::eventFilter(watched, event);

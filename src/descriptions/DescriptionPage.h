@@ -47,10 +47,10 @@ class DescriptionPage : public QWidget {
     // package can be shown: the caller shows the about page instead.
     bool ShowHtml(const core::DayReport& report, FontSizeChoice size, const QString& pagePath);
 
-    QComboBox* categoryList() const { return Combo7; }
-    OfflineBrowser* view() const { return WebBrowser1; }
-    QLabel* previousArrow() const { return Image6; }
-    QLabel* nextArrow() const { return Image5; }
+    QComboBox* categoryList() const { return categoryList_; }
+    OfflineBrowser* view() const { return view_; }
+    QLabel* previousArrow() const { return previousArrow_; }
+    QLabel* nextArrow() const { return nextArrow_; }
 
   signals:
     // The note balloon closes (an arrow pressed, the view focused).
@@ -68,10 +68,10 @@ class DescriptionPage : public QWidget {
   private:
     void CategoryClicked(int index);
 
-    platform::CommandWidget* Image6 = nullptr;  // previous category
-    QComboBox* Combo7 = nullptr;                // the categories
-    platform::CommandWidget* Image5 = nullptr;  // next category
-    OfflineBrowser* WebBrowser1 = nullptr;
+    platform::CommandWidget* previousArrow_ = nullptr;  // previous category
+    QComboBox* categoryList_ = nullptr;                // the categories
+    platform::CommandWidget* nextArrow_ = nullptr;  // next category
+    OfflineBrowser* view_ = nullptr;
     std::vector<Package> packages_;
     QString PackagePath;
     QSet<QString> warned_;  // warnings already given this run

@@ -124,7 +124,7 @@ BalloonController::BalloonController(BalloonHost& host, std::unique_ptr<BalloonV
     view_->Listen(*this);
 }
 
-void BalloonController::ShowZam(DateSerial dt) {
+void BalloonController::ShowNote(DateSerial dt) {
     // A window out of sight stays there: its note is announced otherwise,
     // and waits for the window.
     if (!host_.NotesOptionOn() || state_.kind == BalloonState::Kind::HeldBack || host_.InTray()) {
@@ -167,7 +167,7 @@ void BalloonController::KeepOnTop() {
     }
 }
 
-void BalloonController::NoBalon() {
+void BalloonController::Dismiss() {
     view_->Close();
 }
 

@@ -121,12 +121,12 @@ class BalloonController : public BalloonEvents {
     // The end of every day report: shows the note of dt's date, closes the
     // balloon when the date has none. Nothing while the option is off,
     // while note balloons are held back or while the window is out of sight.
-    void ShowZam(DateSerial dt);
+    void ShowNote(DateSerial dt);
     // The pointer moved over day cell i (0..41).
     void HoverCell(int i);
     // Closes the balloon; the state stays (category arrows, exit, a mouse
     // button released over a day cell).
-    void NoBalon();
+    void Dismiss();
     // The selected day changed (the day-picker change rule).
     void SelectionChanged();
     // The description category changed: closes the balloon and holds note

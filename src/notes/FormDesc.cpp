@@ -180,25 +180,25 @@ FormDesc::FormDesc(QWidget* mainWindow, NoteStore& store, DateSerial selected,
     panel_->setObjectName(QStringLiteral("Shape1"));
     panel_->setGeometry(6, 5, 297 + wider, 120);
 
-    shape4_ = new FilledShape(this, colours.highlight, QColor());
-    shape4_->setObjectName(QStringLiteral("Shape4"));
-    shape4_->setGeometry(QRect(kHiddenFrame, QSize(70, 24)));
+    commandFrame_ = new FilledShape(this, colours.highlight, QColor());
+    commandFrame_->setObjectName(QStringLiteral("Shape4"));
+    commandFrame_->setGeometry(QRect(kHiddenFrame, QSize(70, 24)));
 
-    auto* label2 = new QLabel(QStringLiteral("Заметки:"), this);
-    label2->setObjectName(QStringLiteral("Label2"));
-    label2->setFont(platform::UiFont(kFontPoints, true));
-    label2->setGeometry(15, 9, 72, 19);
+    auto* notesCaption = new QLabel(QStringLiteral("Заметки:"), this);
+    notesCaption->setObjectName(QStringLiteral("Label2"));
+    notesCaption->setFont(platform::UiFont(kFontPoints, true));
+    notesCaption->setGeometry(15, 9, 72, 19);
 
-    text2_ = new QPlainTextEdit(this);
-    text2_->setObjectName(QStringLiteral("Text2"));
-    text2_->setGeometry(14, 27, 281 + wider, 67);
-    text2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text2_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    noteText_ = new QPlainTextEdit(this);
+    noteText_->setObjectName(QStringLiteral("Text2"));
+    noteText_->setGeometry(14, 27, 281 + wider, 67);
+    noteText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    noteText_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Tab and Shift+Tab go on to the commands, as in any other window: a
     // keyboard user must reach " Ok" without typing tabs into the note.
-    text2_->setTabChangesFocus(true);
-    text2_->setAccessibleName(QStringLiteral("Текст заметки"));
-    text2_->installEventFilter(this);
+    noteText_->setTabChangesFocus(true);
+    noteText_->setAccessibleName(QStringLiteral("Текст заметки"));
+    noteText_->installEventFilter(this);
 
     auto* clear = EditorCommand(this, Icon::Clear, QStringLiteral("Очистить"), "Label4");
     PlaceCommand(clear, QRect(224 + wider, 100, 70, 18));
@@ -223,10 +223,10 @@ FormDesc::FormDesc(QWidget* mainWindow, NoteStore& store, DateSerial selected,
     error_->hide();
 
     loaded_ = store_.ReadNote(date_);
-    text2_->setPlainText(shownText(loaded_));
-    loadedShown_ = text2_->document()->toRawText();
-    text2_->moveCursor(QTextCursor::End);
-    text2_->setFocus();
+    noteText_->setPlainText(shownText(loaded_));
+    loadedShown_ = noteText_->document()->toRawText();
+    noteText_->moveCursor(QTextCursor::End);
+    noteText_->setFocus();
 
     // By its outer rectangle, frame included, once the window manager has
     // framed it; until then as if its frame were the main window's.
@@ -239,7 +239,7 @@ FormDesc::FormDesc(QWidget* mainWindow, NoteStore& store, DateSerial selected,
 }
 
 QString FormDesc::noteText() const {
-    const QString raw = text2_->document()->toRawText();
+    const QString raw = noteText_->document()->toRawText();
     if (raw == loadedShown_) {
         return loaded_;  // unchanged: the stored value exactly, whatever its line ends
     }
@@ -269,7 +269,7 @@ void FormDesc::cancel() {
 }
 
 void FormDesc::clearText() {
-    text2_->clear();
+    noteText_->clear();
 }
 
 void FormDesc::showError(const QString& message) {
@@ -280,15 +280,15 @@ void FormDesc::showError(const QString& message) {
     error_->show();
     setFixedSize(width_, kClientHeight + height + 6);
     place();
-    text2_->setFocus();
+    noteText_->setFocus();
 }
 
 void FormDesc::highlight(QWidget* command) {
     if (command == nullptr) {
-        shape4_->move(kHiddenFrame);
+        commandFrame_->move(kHiddenFrame);
         return;
     }
-    shape4_->setGeometry(command->geometry().adjusted(-3, -3, 3, 3));
+    commandFrame_->setGeometry(command->geometry().adjusted(-3, -3, 3, 3));
 }
 
 void FormDesc::place() {
@@ -317,7 +317,7 @@ void FormDesc::keyPressEvent(QKeyEvent* event) {
 }
 
 bool FormDesc::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == text2_) {
+    if (watched == noteText_) {
         if (event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             cancel();

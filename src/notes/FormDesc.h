@@ -42,7 +42,7 @@ int EditorWidth(const QString& caption, const QFont& titleFont);
 // The modal note editor. Made afresh for each opening:
 //
 //     FormDesc editor(this, store, selected, colours);
-//     if (editor.exec() == QDialog::Accepted) ShowCalen();
+//     if (editor.exec() == QDialog::Accepted) RebuildMonth();
 //
 // " Ok" stores the text (an empty text deletes the note) and accepts; when
 // the store refuses, the editor stays open with the text and says why.
@@ -81,8 +81,8 @@ class FormDesc : public QDialog {
     QString loaded_;       // the stored value when the editor opened
     QString loadedShown_;  // the same text as the text box shows it
     QWidget* panel_ = nullptr;
-    QWidget* shape4_ = nullptr;
-    QPlainTextEdit* text2_ = nullptr;
+    QWidget* commandFrame_ = nullptr;
+    QPlainTextEdit* noteText_ = nullptr;
     QLabel* error_ = nullptr;
     platform::OuterPlacement* placement_ = nullptr;  // a child: keeps the corner
 };

@@ -34,11 +34,11 @@ class StripSurface : public QWidget {
 
 Process::Process(QWidget* parent) : QWidget(parent) {
     resize(kWidth, kHeight);
-    Image2 = pictures::render(u"progress_strip", QSize(kStripWidth, kStripHeight));
-    Image3 = pictures::render(u"progress_block", QSize(kBlockWidth, kStripHeight));
+    stripPicture_ = pictures::render(u"progress_strip", QSize(kStripWidth, kStripHeight));
+    blockPicture_ = pictures::render(u"progress_block", QSize(kBlockWidth, kStripHeight));
     canvas_ = QImage(kStripWidth, kStripHeight, QImage::Format_ARGB32_Premultiplied);
-    Picture1 = new StripSurface(this, canvas_);
-    Picture1->setGeometry(1, 1, kStripWidth, kStripHeight);
+    surface_ = new StripSurface(this, canvas_);
+    surface_->setGeometry(1, 1, kStripWidth, kStripHeight);
     DrawEmptyStrip();
 }
 
@@ -46,7 +46,7 @@ void Process::DrawEmptyStrip() {
     canvas_.fill(Qt::white);
     {
         QPainter p(&canvas_);
-        p.drawImage(0, 0, Image2);
+        p.drawImage(0, 0, stripPicture_);
     }
     // The corners take the colour of the panel face, so that they blend in.
     const QRgb face = palette().color(QPalette::Button).rgb();
@@ -55,7 +55,7 @@ void Process::DrawEmptyStrip() {
           QPoint(kStripWidth - 1, kStripHeight - 1)}) {
         canvas_.setPixel(corner, face);
     }
-    Picture1->update();
+    surface_->update();
 }
 
 void Process::ProgressReset() {
@@ -84,9 +84,9 @@ void Process::Tick() {
     }
     {
         QPainter p(&canvas_);
-        p.drawImage(StripPos, 0, Image3);
+        p.drawImage(StripPos, 0, blockPicture_);
     }
-    Picture1->update();
+    surface_->update();
 }
 
 }  // namespace noctiva::search

@@ -45,10 +45,10 @@ class Process : public QWidget {
   private:
     void DrawEmptyStrip();
 
-    QWidget* Picture1 = nullptr;  // the strip's surface, showing canvas_
+    QWidget* surface_ = nullptr;  // the strip's surface, showing canvas_
     bool running_ = false;        // between ProgressPlay and ProgressStop
-    QImage Image2;                // the empty strip picture
-    QImage Image3;                // the moving block picture
+    QImage stripPicture_;                // the empty strip picture
+    QImage blockPicture_;                // the moving block picture
     QImage canvas_;               // what has been drawn on the strip so far
     int StripPos = 0;
 };

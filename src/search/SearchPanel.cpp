@@ -43,7 +43,7 @@ const QString kLunarDayCaption = QStringLiteral("Лунный день:");
 const QString kPeriodCaption = QStringLiteral("Л/д: c");
 
 // Places of the controls on the calendar page, in pixels.
-constexpr int kCombo4Left = 508;
+constexpr int kCriterionLeft = 508;
 constexpr int kCriterionTop = 155;
 constexpr int kSignRowTop = 182;
 constexpr int kPeriodFirstLeft = 438;
@@ -90,8 +90,8 @@ void SearchPanel::Build(QWidget* container) {
     };
 
     auto* modes = new ModeList(container);
-    Combo2 = modes;
-    place(Combo2, 402, 128, 153, 21);
+    modeList_ = modes;
+    place(modeList_, 402, 128, 153, 21);
     for (size_t i = 0; i < kModeItems.size(); ++i) {
         // The closed box shortens the longest mode as the period's caption
         // is shortened, when it has no room for it in the interface font.
@@ -99,150 +99,150 @@ void SearchPanel::Build(QWidget* container) {
                        i == 3 ? QStringLiteral("Период л/д и знак") : QString());
     }
 
-    Label74 = new QLabel(container);
-    place(Label74, 404, 158, 152, 17);
+    criterionCaption_ = new QLabel(container);
+    place(criterionCaption_, 404, 158, 152, 17);
     periodTo_ = new QLabel(QStringLiteral("по"), container);
     {
         // Centred in the gap between the two lists, whatever the font.
         const int gapLeft = kPeriodFirstLeft + kRangeListWidth;
-        const int gap = kCombo4Left - gapLeft;
+        const int gap = kCriterionLeft - gapLeft;
         const int width =
             std::min(gap, periodTo_->fontMetrics().horizontalAdvance(periodTo_->text()) + 2);
         place(periodTo_, gapLeft + (gap - width) / 2, 158, width, 17);
         periodTo_->setAlignment(Qt::AlignCenter);
     }
-    Combo3 = new QComboBox(container);
-    place(Combo3, kCombo4Left - 2, kCriterionTop, kRangeListWidth, 21);
-    Combo4 = new QComboBox(container);
-    place(Combo4, kCombo4Left, kCriterionTop, 47, 21);
+    firstDayList_ = new QComboBox(container);
+    place(firstDayList_, kCriterionLeft - 2, kCriterionTop, kRangeListWidth, 21);
+    lastDayList_ = new QComboBox(container);
+    place(lastDayList_, kCriterionLeft, kCriterionTop, 47, 21);
     for (int n = 0; n <= 31; ++n) {
-        Combo3->addItem(QString::number(n));
-        Combo4->addItem(QString::number(n));
+        firstDayList_->addItem(QString::number(n));
+        lastDayList_->addItem(QString::number(n));
     }
-    Combo3->setCurrentIndex(1);
-    Combo4->setCurrentIndex(1);
+    firstDayList_->setCurrentIndex(1);
+    lastDayList_->setCurrentIndex(1);
 
-    Label77 = new QLabel(kSignCaption, container);
-    place(Label77, 404, 187, 102, 14);  // up to the sign list, for any interface font
-    Label77->hide();
-    Combo1 = new QComboBox(container);
-    place(Combo1, kCombo4Left, kCriterionTop, 47, 23);
+    signCaption_ = new QLabel(kSignCaption, container);
+    place(signCaption_, 404, 187, 102, 14);  // up to the sign list, for any interface font
+    signCaption_->hide();
+    signList_ = new QComboBox(container);
+    place(signList_, kCriterionLeft, kCriterionTop, 47, 23);
     QFont glyphs(platform::GlyphFamily());
     glyphs.setPointSizeF(9.75);
-    Combo1->setFont(glyphs);
+    signList_->setFont(glyphs);
     for (int code = platform::kFirstZodiacCode; code <= platform::kLastZodiacCode; ++code) {
         // Shown as its glyph, read out by its name.
-        Combo1->addItem(platform::ZodiacGlyph(code));
+        signList_->addItem(platform::ZodiacGlyph(code));
         const int sign = code - platform::kFirstZodiacCode + 1;
-        Combo1->setItemData(Combo1->count() - 1, QString::fromStdString(core::SignName(sign)),
+        signList_->setItemData(signList_->count() - 1, QString::fromStdString(core::SignName(sign)),
                             Qt::AccessibleTextRole);
     }
-    Combo1->setCurrentIndex(0);
+    signList_->setCurrentIndex(0);
 
     // Start and stop: the icon and its caption under the hit area that shows "X".
-    Image18 = new QLabel(container);
-    place(Image18, 404, 219, 16, 16);
-    Image18->setPixmap(pictures::pixmap(u"search_start", QSize(16, 16)));
-    Label71 = new QLabel(kStartCaption, container);
-    place(Label71, 429, 220, 125, 14);  // room for the caption in any interface font
-    Label70 = new platform::CommandWidget(container, platform::CommandWidget::Trigger::Release);
-    place(Label70, 404, 218, 98, 18);
-    Label70->setFont(platform::UiFont(9.75, true));
-    theme::SetDesignedText(Label70, theme::kStopColour);
-    Label70->setIndent(3);
-    Label70->setAccessibleName(kStartCaption);
-    Label70->setObjectName(QStringLiteral("Label70"));
+    startStopIcon_ = new QLabel(container);
+    place(startStopIcon_, 404, 219, 16, 16);
+    startStopIcon_->setPixmap(pictures::pixmap(u"search_start", QSize(16, 16)));
+    startStopCaption_ = new QLabel(kStartCaption, container);
+    place(startStopCaption_, 429, 220, 125, 14);  // room for the caption in any interface font
+    startStop_ = new platform::CommandWidget(container, platform::CommandWidget::Trigger::Release);
+    place(startStop_, 404, 218, 98, 18);
+    startStop_->setFont(platform::UiFont(9.75, true));
+    theme::SetDesignedText(startStop_, theme::kStopColour);
+    startStop_->setIndent(3);
+    startStop_->setAccessibleName(kStartCaption);
+    startStop_->setObjectName(QStringLiteral("Label70"));
 
-    Process1 = new Process(container);
-    Process1->move(401 - origin.x(), 241 - origin.y());
-    Process1->resize(151, 14);
-    Process1->hide();
-    QObject::connect(this, &SearchPanel::progressed, Process1, &Process::Advance);
+    progress_ = new Process(container);
+    progress_->move(401 - origin.x(), 241 - origin.y());
+    progress_->resize(151, 14);
+    progress_->hide();
+    QObject::connect(this, &SearchPanel::progressed, progress_, &Process::Advance);
 
-    List1 = new QListWidget(container);
-    place(List1, 402, 260, 128, 56);
-    List1->setTextElideMode(Qt::ElideNone);
-    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    List1->setUniformItemSizes(true);
-    List1->hide();
+    found_ = new QListWidget(container);
+    place(found_, 402, 260, 128, 56);
+    found_->setTextElideMode(Qt::ElideNone);
+    found_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    found_->setUniformItemSizes(true);
+    found_->hide();
 
-    Image19 = platform::PictureCommand(container, pictures::pixmap(u"search_go", QSize(16, 16)),
+    goTo_ = platform::PictureCommand(container, pictures::pixmap(u"search_go", QSize(16, 16)),
                                        QSize(16, 16), QStringLiteral("Перейти к дате"),
                                        platform::CommandWidget::Trigger::Release);
-    place(Image19, 536, 262, 16, 16);
-    Image19->setObjectName(QStringLiteral("Image19"));
-    Image19->hide();
+    place(goTo_, 536, 262, 16, 16);
+    goTo_->setObjectName(QStringLiteral("Image19"));
+    goTo_->hide();
 
     // What screen readers call the fields, whatever caption the mode gives them.
-    Combo2->setAccessibleName(QStringLiteral("Режим поиска"));
-    Combo3->setAccessibleName(QStringLiteral("Лунный день"));
-    Combo4->setAccessibleName(QStringLiteral("Последний лунный день"));
-    Combo1->setAccessibleName(QStringLiteral("Знак зодиака"));
-    List1->setAccessibleName(QStringLiteral("Найденные даты"));
-    Label74->setBuddy(Combo3);  // the caption labels the list for screen readers
-    Label77->setBuddy(Combo1);
+    modeList_->setAccessibleName(QStringLiteral("Режим поиска"));
+    firstDayList_->setAccessibleName(QStringLiteral("Лунный день"));
+    lastDayList_->setAccessibleName(QStringLiteral("Последний лунный день"));
+    signList_->setAccessibleName(QStringLiteral("Знак зодиака"));
+    found_->setAccessibleName(QStringLiteral("Найденные даты"));
+    criterionCaption_->setBuddy(firstDayList_);  // the caption labels the list for screen readers
+    signCaption_->setBuddy(signList_);
 
-    Label70->setAction(commands_.startStop);
-    Image19->setAction(commands_.goTo);
+    startStop_->setAction(commands_.startStop);
+    goTo_->setAction(commands_.goTo);
     QObject::connect(commands_.startStop, &QAction::triggered, this, [this] { StartOrStop(); });
     QObject::connect(commands_.goTo, &QAction::triggered, this, [this] { GoToChosen(); });
-    for (platform::CommandWidget* command : {Label70, Image19}) {
+    for (platform::CommandWidget* command : {startStop_, goTo_}) {
         // The page below would hide the frame again.
         QObject::connect(command, &platform::CommandWidget::hovered, this, [this](QWidget* w) {
             emit commandHovered(w);
-            if (w == Label70) {
+            if (w == startStop_) {
                 // The frame goes behind the icon and the caption too.
-                Image18->stackUnder(Label70);
-                Label71->stackUnder(Label70);
+                startStopIcon_->stackUnder(startStop_);
+                startStopCaption_->stackUnder(startStop_);
             }
         });
     }
-    QObject::connect(Combo2, &QComboBox::currentIndexChanged, this, [this] { ModeChosen(); });
+    QObject::connect(modeList_, &QComboBox::currentIndexChanged, this, [this] { ModeChosen(); });
 }
 
 void SearchPanel::ModeChosen() {
-    for (QWidget* w : {static_cast<QWidget*>(Label74), static_cast<QWidget*>(Combo3),
-                       static_cast<QWidget*>(Combo4), static_cast<QWidget*>(Label77),
-                       static_cast<QWidget*>(Combo1), static_cast<QWidget*>(periodTo_)}) {
+    for (QWidget* w : {static_cast<QWidget*>(criterionCaption_), static_cast<QWidget*>(firstDayList_),
+                       static_cast<QWidget*>(lastDayList_), static_cast<QWidget*>(signCaption_),
+                       static_cast<QWidget*>(signList_), static_cast<QWidget*>(periodTo_)}) {
         w->hide();
     }
-    const QPoint origin = Combo2->parentWidget()->pos();
+    const QPoint origin = modeList_->parentWidget()->pos();
     auto moveTo = [&origin](QWidget* w, int left, int top) {
         w->move(platform::ScaledPixels(w, left) - origin.x(),
                 platform::ScaledPixels(w, top) - origin.y());
     };
-    switch (Combo2->currentIndex()) {
+    switch (modeList_->currentIndex()) {
         case 0:
-            Label74->setText(kLunarDayCaption);
-            moveTo(Combo3, kCombo4Left - 2, kCriterionTop);
-            Label74->show();
-            Combo3->show();
+            criterionCaption_->setText(kLunarDayCaption);
+            moveTo(firstDayList_, kCriterionLeft - 2, kCriterionTop);
+            criterionCaption_->show();
+            firstDayList_->show();
             break;
         case 1:
-            Label74->setText(kSignCaption);
-            moveTo(Combo1, kCombo4Left, kCriterionTop);
-            Label74->show();
-            Combo1->show();
+            criterionCaption_->setText(kSignCaption);
+            moveTo(signList_, kCriterionLeft, kCriterionTop);
+            criterionCaption_->show();
+            signList_->show();
             break;
         case 2:
-            Label74->setText(kLunarDayCaption);
-            moveTo(Combo3, kCombo4Left - 2, kCriterionTop);
-            moveTo(Combo1, kCombo4Left, kSignRowTop);
-            Label74->show();
-            Combo3->show();
-            Label77->show();
-            Combo1->show();
+            criterionCaption_->setText(kLunarDayCaption);
+            moveTo(firstDayList_, kCriterionLeft - 2, kCriterionTop);
+            moveTo(signList_, kCriterionLeft, kSignRowTop);
+            criterionCaption_->show();
+            firstDayList_->show();
+            signCaption_->show();
+            signList_->show();
             break;
         case 3:
-            Label74->setText(kPeriodCaption);
-            moveTo(Combo3, kPeriodFirstLeft, kCriterionTop);
-            moveTo(Combo1, kCombo4Left, kSignRowTop);
-            Label74->show();
-            Combo3->show();
+            criterionCaption_->setText(kPeriodCaption);
+            moveTo(firstDayList_, kPeriodFirstLeft, kCriterionTop);
+            moveTo(signList_, kCriterionLeft, kSignRowTop);
+            criterionCaption_->show();
+            firstDayList_->show();
             periodTo_->show();
-            Combo4->show();
-            Label77->show();
-            Combo1->show();
+            lastDayList_->show();
+            signCaption_->show();
+            signList_->show();
             break;
         default:
             break;
@@ -250,7 +250,7 @@ void SearchPanel::ModeChosen() {
 }
 
 bool SearchPanel::searching() const {
-    return Label70->text() == kRunning;
+    return startStop_->text() == kRunning;
 }
 
 void SearchPanel::StartOrStop() {
@@ -258,21 +258,21 @@ void SearchPanel::StartOrStop() {
         StopBranch();
         return;
     }
-    Process1->ProgressReset();
-    Process1->ProgressPlay();
-    Label70->setText(kRunning);
-    Process1->show();
+    progress_->ProgressReset();
+    progress_->ProgressPlay();
+    startStop_->setText(kRunning);
+    progress_->show();
     SayStartStop(kStopCaption);
-    List1->hide();
-    const int md1 = Combo3->currentText().toInt();
-    const int z1 = Combo1->currentIndex() + 1;
-    const int md2 = Combo4->currentText().toInt();
+    found_->hide();
+    const int md1 = firstDayList_->currentText().toInt();
+    const int z1 = signList_->currentIndex() + 1;
+    const int md2 = lastDayList_->currentText().toInt();
     FindDate(md1, z1, md2);
 }
 
 void SearchPanel::SayStartStop(const QString& caption) {
-    Label71->setText(caption);
-    Label70->setAccessibleName(caption);
+    startStopCaption_->setText(caption);
+    startStop_->setAccessibleName(caption);
     commands_.startStop->setText(caption);
 }
 
@@ -295,21 +295,21 @@ void SearchPanel::StopBranch(bool ranToEnd) {
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }
     ++generation_;  // nothing more of this search
-    Process1->ProgressStop();
-    List1->show();
-    Label70->setText(QString());
+    progress_->ProgressStop();
+    found_->show();
+    startStop_->setText(QString());
     SayStartStop(kStartCaption);
-    Process1->hide();
-    if (List1->count() > 0) {
-        Image19->show();
-        List1->setCurrentRow(0);
+    progress_->hide();
+    if (found_->count() > 0) {
+        goTo_->show();
+        found_->setCurrentRow(0);
     } else {
-        Image19->hide();
+        goTo_->hide();
     }
-    if (ranToEnd && List1->count() == 0) {
+    if (ranToEnd && found_->count() == 0) {
         // Said in the list itself, not an empty white box; the line can
         // be neither selected nor gone to.
-        auto* none = new QListWidgetItem(kNothingFound, List1);
+        auto* none = new QListWidgetItem(kNothingFound, found_);
         none->setFlags(Qt::NoItemFlags);
     }
     emit searchEnded();
@@ -317,10 +317,10 @@ void SearchPanel::StopBranch(bool ranToEnd) {
 
 void SearchPanel::FindDate(int md1, int z1, int md2) {
     StopWorker();
-    List1->clear();
+    found_->clear();
     tested_ = 0;
     const int generation = ++generation_;
-    const auto mode = static_cast<core::SearchMode>(Combo2->currentIndex());
+    const auto mode = static_cast<core::SearchMode>(modeList_->currentIndex());
     const core::DateSerial from = selected_();
     worker_ = std::jthread(
         [this, generation, mode, from, md1, z1, md2, rule = rule_](std::stop_token stop) {
@@ -384,12 +384,12 @@ void SearchPanel::Found(int generation, const QVector<double>& dates, int tested
     for (const double d : dates) {
         texts << EntryText(d);
     }
-    const int first = List1->count();
-    List1->addItems(texts);
+    const int first = found_->count();
+    found_->addItems(texts);
     for (int i = 0; i < dates.size(); ++i) {
-        List1->item(first + i)->setData(kEntryDateRole, dates[i]);
+        found_->item(first + i)->setData(kEntryDateRole, dates[i]);
     }
-    List1->show();
+    found_->show();
 }
 
 void SearchPanel::Progressed(int generation, int tested) {
@@ -408,7 +408,7 @@ void SearchPanel::Finished(int generation) {
 }
 
 void SearchPanel::GoToChosen() {
-    QListWidgetItem* item = List1->currentItem();
+    QListWidgetItem* item = found_->currentItem();
     if (item == nullptr || !item->isSelected()) {
         return;
     }

@@ -75,20 +75,20 @@ class SearchPanel : public QObject {
     bool searching() const;
 
     // The controls, for the window's wiring and for tests.
-    QComboBox* modeList() const { return Combo2; }
-    QComboBox* firstDayList() const { return Combo3; }
-    QComboBox* lastDayList() const { return Combo4; }
-    QComboBox* signList() const { return Combo1; }
-    QLabel* criterionCaption() const { return Label74; }
+    QComboBox* modeList() const { return modeList_; }
+    QComboBox* firstDayList() const { return firstDayList_; }
+    QComboBox* lastDayList() const { return lastDayList_; }
+    QComboBox* signList() const { return signList_; }
+    QLabel* criterionCaption() const { return criterionCaption_; }
     QLabel* periodToCaption() const { return periodTo_; }
-    QLabel* signCaption() const { return Label77; }
-    QLabel* startStop() const { return Label70; }
-    QLabel* startStopCaption() const { return Label71; }
-    Process* progress() const { return Process1; }
+    QLabel* signCaption() const { return signCaption_; }
+    QLabel* startStop() const { return startStop_; }
+    QLabel* startStopCaption() const { return startStopCaption_; }
+    Process* progress() const { return progress_; }
     // How many dates the running or last search has tested.
     int testedDates() const { return tested_; }
-    QListWidget* found() const { return List1; }
-    QLabel* goTo() const { return Image19; }
+    QListWidget* found() const { return found_; }
+    QLabel* goTo() const { return goTo_; }
 
   signals:
     // The go-to command: this found date-time becomes the selected instant.
@@ -124,20 +124,20 @@ class SearchPanel : public QObject {
     int tested_ = 0;
     std::jthread worker_;
 
-    QComboBox* Combo2 = nullptr;  // the search mode
-    QLabel* Label74 = nullptr;    // caption of the first criterion row, set by the mode
-    QComboBox* Combo3 = nullptr;  // lunar day, or the first of a range: "0" to "31"
-    QComboBox* Combo4 = nullptr;  // last lunar day of a range: "0" to "31"
+    QComboBox* modeList_ = nullptr;  // the search mode
+    QLabel* criterionCaption_ = nullptr;    // caption of the first criterion row, set by the mode
+    QComboBox* firstDayList_ = nullptr;  // lunar day, or the first of a range: "0" to "31"
+    QComboBox* lastDayList_ = nullptr;  // last lunar day of a range: "0" to "31"
     QLabel* periodTo_ = nullptr;  // "по" between the two lists of a range
-    QLabel* Label77 = nullptr;  // "Луна в зодиаке:" above the sign list in modes 2 and 3
-    QComboBox* Combo1 = nullptr;  // the sign, Aries to Pisces, as zodiac glyphs
-    QLabel* Image18 = nullptr;    // icon of the start and stop command
-    QLabel* Label71 = nullptr;    // "Начать поиск" or "Остановить"
-    platform::CommandWidget* Label70 =
+    QLabel* signCaption_ = nullptr;  // "Луна в зодиаке:" above the sign list in modes 2 and 3
+    QComboBox* signList_ = nullptr;  // the sign, Aries to Pisces, as zodiac glyphs
+    QLabel* startStopIcon_ = nullptr;    // icon of the start and stop command
+    QLabel* startStopCaption_ = nullptr;    // "Начать поиск" or "Остановить"
+    platform::CommandWidget* startStop_ =
         nullptr;                   // the command's hit area: "" idle, "X" while searching
-    Process* Process1 = nullptr;   // the progress strip, shown while searching
-    QListWidget* List1 = nullptr;  // the dates found
-    platform::CommandWidget* Image19 = nullptr;  // "Перейти к дате": go to the selected entry
+    Process* progress_ = nullptr;   // the progress strip, shown while searching
+    QListWidget* found_ = nullptr;  // the dates found
+    platform::CommandWidget* goTo_ = nullptr;  // "Перейти к дате": go to the selected entry
 };
 
 }  // namespace noctiva::search

@@ -194,10 +194,10 @@ class CalendarPageTest : public QObject {
         QFETCH(QString, expected);
         core::MonthCell cell;
         cell.day = day;
-        cell.moonDay1 = moonDay1;
-        cell.moonDay2 = moonDay2;
-        cell.sign1 = sign1;
-        cell.sign2 = sign2;
+        cell.moonDayAtStart = moonDay1;
+        cell.moonDayAtEnd = moonDay2;
+        cell.signAtStart = sign1;
+        cell.signAtEnd = sign2;
         QCOMPARE(app::CellSpokenText(2026, 12, cell, today, note), expected);
     }
 };

@@ -159,7 +159,7 @@ class NotesWiringTest : public QObject {
         QVERIFY(asked.endsWith(QStringLiteral(" ?")));
         QCOMPARE(h.Note(9), QStringLiteral("старое"));
         QVERIFY(h.cell(9)->IsMarked());
-        testing::Area<app::NotesArea>(h.form).balloon().ShowZam(
+        testing::Area<app::NotesArea>(h.form).balloon().ShowNote(
             h.now);  // the note is on the screen
         QVERIFY(testing::Area<app::NotesArea>(h.form).balloon().BalloonVisible());
         testing::Area<app::Dialogs>(h.form).AnswerWith([](const QString&) { return true; });

@@ -112,7 +112,7 @@ TEST(MoonriseRule, TheEdgesOfALunation) {
     // lasts the whole calendar day.
     LunarDayCursor moscow(LunarDayRule::ByMoonrise(kMoscow));
     const MonthCell none = ComputeMonthCell(2027, 1, 27, conv, moscow);
-    EXPECT_EQ(none.moonDay1, none.moonDay2);
+    EXPECT_EQ(none.moonDayAtStart, none.moonDayAtEnd);
 }
 
 // Everything that counts lunar days follows the rule: the day report, the
@@ -136,8 +136,8 @@ TEST(MoonriseRule, TheReportSpansEventsMonthAndSearchFollowIt) {
     LunarDayCursor cursor(rule);
     for (const MonthCell& c : grid.cells) {
         if (c.day > 0) {
-            EXPECT_EQ(c.moonDay1, cursor.LunarDayAt(conv.LocalToUT(At(2027, 2, c.day, 0, 30))));
-            EXPECT_EQ(c.moonDay2, cursor.LunarDayAt(conv.LocalToUT(At(2027, 2, c.day, 23, 30))));
+            EXPECT_EQ(c.moonDayAtStart, cursor.LunarDayAt(conv.LocalToUT(At(2027, 2, c.day, 0, 30))));
+            EXPECT_EQ(c.moonDayAtEnd, cursor.LunarDayAt(conv.LocalToUT(At(2027, 2, c.day, 23, 30))));
         }
     }
     const std::vector<DateSerial> found =

@@ -106,10 +106,10 @@ TEST(MonthGrid, CellsOfAMonth) {
             // The same values as the plain computation for 00:30 and 23:30 local.
             const DateSerial early = LocalToUT(At(c.year, c.month, cell.day, 0, 30), kMoscow);
             const DateSerial late = LocalToUT(At(c.year, c.month, cell.day, 23, 30), kMoscow);
-            EXPECT_EQ(cell.moonDay1, LunarDayFromAge(MoonAge(early)));
-            EXPECT_EQ(cell.moonDay2, LunarDayFromAge(MoonAge(late)));
-            EXPECT_EQ(cell.sign1, MoonSign(early));
-            EXPECT_EQ(cell.sign2, MoonSign(late));
+            EXPECT_EQ(cell.moonDayAtStart, LunarDayFromAge(MoonAge(early)));
+            EXPECT_EQ(cell.moonDayAtEnd, LunarDayFromAge(MoonAge(late)));
+            EXPECT_EQ(cell.signAtStart, MoonSign(early));
+            EXPECT_EQ(cell.signAtEnd, MoonSign(late));
         }
     }
 }

@@ -418,7 +418,7 @@ class BalloonTest : public QObject {
         main.show();
         Host host(main);
         BalloonController controller(host, MakeBalonView(&main));
-        controller.ShowZam(40156.5);
+        controller.ShowNote(40156.5);
         QVERIFY(controller.BalloonVisible());
         auto* balon = main.findChild<Balon*>();
         QVERIFY(balon);

@@ -70,9 +70,9 @@ struct World : BalloonHost {
     // "category", "nobalon", "dialog" (a modal dialog came up).
     void step(const QString& s) {
         if (s == u"zam") {
-            controller->ShowZam(SerialFromCivil(2009, 12, 9, 18, 30));
+            controller->ShowNote(SerialFromCivil(2009, 12, 9, 18, 30));
         } else if (s == u"zam-empty") {
-            controller->ShowZam(SerialFromCivil(2009, 12, 10));
+            controller->ShowNote(SerialFromCivil(2009, 12, 10));
         } else if (s.startsWith(u"hover:")) {
             controller->HoverCell(s.mid(6).toInt());
         } else if (s == u"click") {
@@ -84,7 +84,7 @@ struct World : BalloonHost {
         } else if (s == u"category") {
             controller->CategoryChanged();
         } else if (s == u"nobalon") {
-            controller->NoBalon();
+            controller->Dismiss();
         } else if (s == u"dialog") {
             view->Report().DialogShown();
         } else {

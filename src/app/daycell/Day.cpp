@@ -86,24 +86,24 @@ Day::Day(QWidget* parent) : QWidget(parent) {
     face_ = new Face(this);
     face_->setObjectName(QStringLiteral("Frame1"));
 
-    label1_ = new QLabel(face_);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setFont(platform::UiFont(kDayNumberPt, true));
-    label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    dayNumber_ = new QLabel(face_);
+    dayNumber_->setObjectName(QStringLiteral("Label1"));
+    dayNumber_->setFont(platform::UiFont(kDayNumberPt, true));
+    dayNumber_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    label2_ = new QLabel(face_);
-    label2_->setObjectName(QStringLiteral("Label2"));
+    signGlyphs_ = new QLabel(face_);
+    signGlyphs_->setObjectName(QStringLiteral("Label2"));
     QFont glyphFont(platform::GlyphFamily());
     glyphFont.setPointSizeF(kGlyphPt);
-    label2_->setFont(glyphFont);
-    label2_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    signGlyphs_->setFont(glyphFont);
+    signGlyphs_->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
-    label3_ = new QLabel(face_);
-    label3_->setObjectName(QStringLiteral("Label3"));
-    label3_->setFont(platform::UiFont(kMoonDayPt));
-    label3_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    moonDays_ = new QLabel(face_);
+    moonDays_->setObjectName(QStringLiteral("Label3"));
+    moonDays_->setFont(platform::UiFont(kMoonDayPt));
+    moonDays_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    for (QLabel* label : {label1_, label2_, label3_}) {
+    for (QLabel* label : {dayNumber_, signGlyphs_, moonDays_}) {
         label->setTextFormat(Qt::PlainText);
     }
 
@@ -180,19 +180,19 @@ void Day::applyTextColors() {
         p.setColor(QPalette::WindowText, c);
         label->setPalette(p);
     };
-    paint(label1_, dayText);
-    paint(label2_, dayText);
-    paint(label3_, moonText);
+    paint(dayNumber_, dayText);
+    paint(signGlyphs_, dayText);
+    paint(moonDays_, moonText);
 }
 
 void Day::SetDay(int d) {
     hasDay_ = d > 0;
     if (hasDay_) {
         setFace(QPalette::Base);
-        label1_->setText(QString::number(d));
+        dayNumber_->setText(QString::number(d));
     } else {
         setFace(noDayColor_);
-        label1_->clear();
+        dayNumber_->clear();
     }
     // A new day is not the selected one: leave no selection colours behind
     // for the calendar's deselection, which a cell without a day ignores.
@@ -206,32 +206,32 @@ void Day::SetDay(int d) {
 }
 
 void Day::SetMoonDay(int d) {
-    label3_->setText(d <= 0 ? QString() : QString::number(d));
+    moonDays_->setText(d <= 0 ? QString() : QString::number(d));
 }
 
-void Day::SetZodiac2(int d) {
+void Day::SetZodiacAtEnd(int d) {
     const QString p = d <= kNoSignCode ? QString() : platform::ZodiacGlyph(d);
-    if (p != label2_->text()) {
-        label2_->setText(label2_->text() + p);
+    if (p != signGlyphs_->text()) {
+        signGlyphs_->setText(signGlyphs_->text() + p);
     }
 }
 
-void Day::SetMoonDay2(int d) {
+void Day::SetMoonDayAtEnd(int d) {
     if (d <= 0) {
         // No lunar day at the end of the day: nothing to add (and no "12/").
         return;
     }
     const QString p = QString::number(d);
-    const QString old = label3_->text();
+    const QString old = moonDays_->text();
     if (old.isEmpty()) {
-        label3_->setText(p);
+        moonDays_->setText(p);
     } else if (p != old) {
-        label3_->setText(old + u'/' + p);
+        moonDays_->setText(old + u'/' + p);
     }
 }
 
 void Day::SetZodiac(int d) {
-    label2_->setText(d <= kNoSignCode ? QString() : platform::ZodiacGlyph(d));
+    signGlyphs_->setText(d <= kNoSignCode ? QString() : platform::ZodiacGlyph(d));
 }
 
 void Day::SetBackColor(const QColor& c) {
@@ -269,11 +269,11 @@ void Day::SetToday() {
 }
 
 int Day::GetDay() const {
-    return leadingNumber(label1_->text());
+    return leadingNumber(dayNumber_->text());
 }
 
 int Day::GetNewZodiak() const {
-    const QString text = label2_->text();
+    const QString text = signGlyphs_->text();
     if (text.size() < 2) {
         return kNoSignCode;
     }
@@ -281,21 +281,21 @@ int Day::GetNewZodiak() const {
 }
 
 int Day::GetNewMoonDay() const {
-    const QString text = label3_->text();
+    const QString text = moonDays_->text();
     const qsizetype slash = text.lastIndexOf(u'/');
     return leadingNumber(QStringView(text).mid(slash + 1));
 }
 
-void Day::SheudExist(const QString& Exst) {
+void Day::ShowNoteMarkers(const QString& kinds) {
     if (!face_->isEnabled()) {
         for (Marker* m : markers_) {
             m->hide();
         }
         return;
     }
-    const bool once = Exst.contains(u'd');
-    const bool note = Exst.contains(u'm');
-    const bool zodiac = Exst.contains(u'z');
+    const bool once = kinds.contains(u'd');
+    const bool note = kinds.contains(u'm');
+    const bool zodiac = kinds.contains(u'z');
     markers_[0]->setVisible(once);
     markers_[1]->setVisible(note);
     markers_[2]->setVisible(zodiac);
@@ -362,11 +362,11 @@ void Day::placeParts() {
                               platform::ZodiacGlyph(platform::kFirstZodiacCode + 11);
     // The labels end at the cell's edges, which cut the design's lower strip.
     const QRect cell = rect();
-    label1_->setGeometry(
-        atLeast(scaled(kDayNumberRect), label1_, QStringLiteral("00"), false).intersected(cell));
-    label2_->setGeometry(atLeast(scaled(kGlyphRect), label2_, twoGlyphs, true).intersected(cell));
-    label3_->setGeometry(
-        atLeast(scaled(kMoonDayRect), label3_, QStringLiteral("00/00"), false).intersected(cell));
+    dayNumber_->setGeometry(
+        atLeast(scaled(kDayNumberRect), dayNumber_, QStringLiteral("00"), false).intersected(cell));
+    signGlyphs_->setGeometry(atLeast(scaled(kGlyphRect), signGlyphs_, twoGlyphs, true).intersected(cell));
+    moonDays_->setGeometry(
+        atLeast(scaled(kMoonDayRect), moonDays_, QStringLiteral("00/00"), false).intersected(cell));
 
     for (int i = 0; i < kMarkerCount; ++i) {
         const QPoint pos(int(std::lround(markerPos_[i].x() * sx)),
@@ -391,7 +391,7 @@ void Day::changeEvent(QEvent* event) {
 }
 
 bool Day::isPart(const QObject* o) const {
-    return o == face_ || o == label1_ || o == label2_ || o == label3_ ||
+    return o == face_ || o == dayNumber_ || o == signGlyphs_ || o == moonDays_ ||
            std::find(markers_.begin(), markers_.end(), o) != markers_.end();
 }
 

@@ -58,10 +58,10 @@ class Day : public QWidget {
     // Sign glyph at the end of the day, by symbol code 94 (Aries) to 105
     // (Pisces): appended when it differs from the glyphs shown; 93 or less
     // adds nothing.
-    void SetZodiac2(int d);
+    void SetZodiacAtEnd(int d);
     // Lunar day at the end of the day: appended after "/" when it differs from
     // the one shown.
-    void SetMoonDay2(int d);
+    void SetMoonDayAtEnd(int d);
     // Sign glyph at the start of the day (replaces the text).
     void SetZodiac(int d);
     // Face colour of a day cell that is not selected.
@@ -77,10 +77,10 @@ class Day : public QWidget {
     int GetNewZodiak() const;
     // Lunar day at the end of the day: the number after "/", or the only one.
     int GetNewMoonDay() const;
-    // Sets the three note markers from the kind letters in Exst: "d" one-time
+    // Sets the three note markers from the kind letters in kinds: "d" one-time
     // reminder, "m" note, "z" zodiac reminder. Hides all three on a cell
     // without a day.
-    void SheudExist(const QString& Exst);
+    void ShowNoteMarkers(const QString& kinds);
     // Shows the note marker when d is not empty, hides it otherwise.
     void SetDesc(const QString& d);
     // The native window the face is drawn in (0 before the cell has one). The
@@ -130,9 +130,9 @@ class Day : public QWidget {
     bool isPart(const QObject* o) const;
 
     Face* face_ = nullptr;
-    QLabel* label1_ = nullptr;  // day number
-    QLabel* label2_ = nullptr;  // sign glyphs
-    QLabel* label3_ = nullptr;  // lunar days
+    QLabel* dayNumber_ = nullptr;  // day number
+    QLabel* signGlyphs_ = nullptr;  // sign glyphs
+    QLabel* moonDays_ = nullptr;  // lunar days
     std::array<Marker*, kMarkerCount> markers_{};
     std::optional<std::pair<std::array<QRgb, 5>, theme::CellColours>> cellColours_;
     // Marker places in design pixels within the cell.

@@ -29,18 +29,18 @@ namespace {
 // The property of an event label that holds its instant.
 constexpr const char* kInstantProperty = "noctivaInstant";
 
-// Picture2 inside the panel and its size.
-constexpr QPoint kPicture2Pos{TwipsToPixelsRounded(90), TwipsToPixelsRounded(90)};
-constexpr int kPicture2Width = TwipsToPixelsRounded(2700);
-constexpr int kPicture2Height = TwipsToPixelsRounded(7080);
-// The Moon picture inside Picture2.
-constexpr QPoint kPicture3Pos{TwipsToPixelsRounded(75), TwipsToPixelsRounded(120)};
+// reportPicture inside the panel and its size.
+constexpr QPoint kPicturePos{TwipsToPixelsRounded(90), TwipsToPixelsRounded(90)};
+constexpr int kPictureWidth = TwipsToPixelsRounded(2700);
+constexpr int kPictureHeight = TwipsToPixelsRounded(7080);
+// The Moon picture inside reportPicture.
+constexpr QPoint kMoonPos{TwipsToPixelsRounded(75), TwipsToPixelsRounded(120)};
 constexpr int kMoonSize = TwipsToPixelsRounded(2550);
-// Top of the sign picture or the ecliptic wheel in Picture2.
+// Top of the sign picture or the ecliptic wheel in reportPicture.
 constexpr int kLargePictureTop = TwipsToPixelsRounded(3875);
 constexpr QSize kLargePictureSize{180, 214};
 
-// The ecliptic display: the marker's circle in twips of Picture2.
+// The ecliptic display: the marker's circle in twips of reportPicture.
 constexpr double kWheelCentreX = 1360;
 constexpr double kWheelCentreY = 5430;
 constexpr double kWheelRadius = 800;
@@ -48,9 +48,9 @@ constexpr int kMarkerTwips = 240;
 
 constexpr QColor kYellow{255, 255, 0};
 
-// The rows of the Moon's rise, transit and set, below Picture2.
+// The rows of the Moon's rise, transit and set, below reportPicture.
 constexpr int kSkyRows = 3;
-constexpr int kSkyTop = kPicture2Pos.y() + kPicture2Height;
+constexpr int kSkyTop = kPicturePos.y() + kPictureHeight;
 constexpr int kSkyRowHeight =
     (DayReportPanel::kHeight - DayReportPanel::kVoidHeight - kSkyTop - 3) / kSkyRows;
 const QString kSkyToolTip = QStringLiteral("Восход, кульминация и заход Луны");
@@ -64,19 +64,19 @@ QLabel* PictureLabel(QWidget* parent, QStringView name, QPoint pos, QSize size,
     return label;
 }
 
-// A text of the panel lying over the Moon picture: positioned in Picture3
-// twips, centred on the Moon across the whole width of Picture2, and letting
+// A text of the panel lying over the Moon picture: positioned in moonPicture
+// twips, centred on the Moon across the whole width of reportPicture, and letting
 // the pointer through so that the Moon's tooltip shows.
-ShadowLabel* MoonText(QWidget* picture2, const QString& text, QPoint yellowTwips, QPoint darkTwips,
+ShadowLabel* MoonText(QWidget* reportPicture, const QString& text, QPoint yellowTwips, QPoint darkTwips,
                       ShadowLabel::Shadow shadow, const QFont& font) {
     const QPoint offset(
         TwipsToPixelsRounded(darkTwips.x()) - TwipsToPixelsRounded(yellowTwips.x()),
         TwipsToPixelsRounded(darkTwips.y()) - TwipsToPixelsRounded(yellowTwips.y()));
-    auto* label = new ShadowLabel(picture2, text, offset, shadow, Qt::AlignHCenter | Qt::AlignTop);
+    auto* label = new ShadowLabel(reportPicture, text, offset, shadow, Qt::AlignHCenter | Qt::AlignTop);
     label->setFont(font);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->place(QPoint(0, kPicture3Pos.y() + TwipsToPixelsRounded(yellowTwips.y())),
-                 kPicture2Width - offset.x());
+    label->place(QPoint(0, kMoonPos.y() + TwipsToPixelsRounded(yellowTwips.y())),
+                 kPictureWidth - offset.x());
     return label;
 }
 
@@ -86,9 +86,9 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Box | QFrame::Sunken);
     setFixedSize(kWidth, kHeight);
 
-    // Picture2: black, with the background picture; what is painted into it
+    // reportPicture: black, with the background picture; what is painted into it
     // stays until something else is painted over it.
-    background_ = QImage(kPicture2Width, kPicture2Height, QImage::Format_ARGB32_Premultiplied);
+    background_ = QImage(kPictureWidth, kPictureHeight, QImage::Format_ARGB32_Premultiplied);
     background_.fill(Qt::black);
     {
         const QImage picture = pictures::render(u"background", background_.size());
@@ -96,37 +96,37 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
         painter.drawImage(0, 0, picture);
     }
     canvas_ = background_;
-    picture2_ = new QLabel(this);
-    picture2_->setGeometry(QRect(kPicture2Pos, canvas_.size()));
-    picture2_->setPixmap(QPixmap::fromImage(canvas_));
+    reportPicture_ = new QLabel(this);
+    reportPicture_->setGeometry(QRect(kPicturePos, canvas_.size()));
+    reportPicture_->setPixmap(QPixmap::fromImage(canvas_));
 
-    // Picture3: the Moon.
+    // moonPicture: the Moon.
     // Rendered at the screen's pixel density, so that the disc and the
     // phase drawn over it stay sharp on a high-density screen.
     const qreal ratio = qApp->devicePixelRatio();
     disc_ = pictures::render(u"moon", QSize(kMoonSize, kMoonSize) * ratio);
     disc_.setDevicePixelRatio(ratio);
     phaseImage_ = disc_;
-    picture3_ = new QLabel(picture2_);
-    picture3_->setGeometry(QRect(kPicture3Pos, QSize(kMoonSize, kMoonSize)));
-    picture3_->setPixmap(QPixmap::fromImage(phaseImage_));
-    picture3_->setToolTip(QStringLiteral("Фаза в реальном времени"));
+    moonPicture_ = new QLabel(reportPicture_);
+    moonPicture_->setGeometry(QRect(kMoonPos, QSize(kMoonSize, kMoonSize)));
+    moonPicture_->setPixmap(QPixmap::fromImage(phaseImage_));
+    moonPicture_->setToolTip(QStringLiteral("Фаза в реальном времени"));
 
     using Shadow = ShadowLabel::Shadow;
-    caption_ = MoonText(picture2_, QStringLiteral("Лунный день:"), {-15, 690}, {0, 705},
+    caption_ = MoonText(reportPicture_, QStringLiteral("Лунный день:"), {-15, 690}, {0, 705},
                         Shadow::SystemText, platform::UiFont(9.75, true));
-    lunarDay_ = MoonText(picture2_, QStringLiteral("XX"), {-75, 930}, {-75, 960}, Shadow::Black,
+    lunarDay_ = MoonText(reportPicture_, QStringLiteral("XX"), {-75, 930}, {-75, 960}, Shadow::Black,
                          platform::UiFont(18, true));
-    visibility_ = MoonText(picture2_, QStringLiteral("Видимость Луны: 100 %"), {90, 1485},
+    visibility_ = MoonText(reportPicture_, QStringLiteral("Видимость Луны: 100 %"), {90, 1485},
                            {105, 1500}, Shadow::Black, platform::UiFont(8.25, true));
-    phase_ = MoonText(picture2_, QStringLiteral("Описание"), {45, 1785}, {60, 1800},
+    phase_ = MoonText(reportPicture_, QStringLiteral("Описание"), {45, 1785}, {60, 1800},
                       Shadow::SystemText, platform::UiFont(9.75));
 
     // The new and full moons.
     newMoonIcon_ =
-        PictureLabel(picture2_, u"newmoon", {TwipsToPixelsRounded(270), TwipsToPixelsRounded(2805)},
+        PictureLabel(reportPicture_, u"newmoon", {TwipsToPixelsRounded(270), TwipsToPixelsRounded(2805)},
                      {20, 20}, QStringLiteral("Новолуние"));
-    fullMoonIcon_ = PictureLabel(picture2_, u"fullmoon",
+    fullMoonIcon_ = PictureLabel(reportPicture_, u"fullmoon",
                                  {TwipsToPixelsRounded(270), TwipsToPixelsRounded(3300)}, {20, 20},
                                  QStringLiteral("Полнолуние"));
     struct EventPlace {
@@ -142,13 +142,13 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
     QPalette eventPalette = palette();
     eventPalette.setColor(QPalette::WindowText, kYellow);
     for (std::size_t i = 0; i < events_.size(); ++i) {
-        auto* label = new QLabel(picture2_);
+        auto* label = new QLabel(reportPicture_);
         label->setFont(platform::UiFont(9));
         label->setPalette(eventPalette);
         label->setCursor(Qt::PointingHandCursor);
         label->setToolTip(QString::fromUtf8(kEvents[i].toolTip));
         const int left = TwipsToPixelsRounded(720);
-        label->setGeometry(left, TwipsToPixelsRounded(kEvents[i].top), kPicture2Width - left,
+        label->setGeometry(left, TwipsToPixelsRounded(kEvents[i].top), kPictureWidth - left,
                            label->fontMetrics().height());
         label->installEventFilter(this);
         events_[i] = label;
@@ -159,18 +159,18 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
         const QPoint yellow(TwipsToPixelsRounded(30), TwipsToPixelsRounded(3870));
         const QPoint offset(TwipsToPixelsRounded(45) - yellow.x(),
                             TwipsToPixelsRounded(3900) - yellow.y());
-        position_ = new ShadowLabel(picture2_, QStringLiteral("Луна в Овне"), offset,
+        position_ = new ShadowLabel(reportPicture_, QStringLiteral("Луна в Овне"), offset,
                                     Shadow::SystemText, Qt::AlignHCenter | Qt::AlignTop);
         position_->setFont(platform::UiFont(9.75, true));
-        position_->place(QPoint(0, yellow.y()), kPicture2Width - offset.x());
+        position_->place(QPoint(0, yellow.y()), kPictureWidth - offset.x());
     }
 
     // The bottom row: rising or falling Moon, the day quality, the glyph.
     risingIcon_ = PictureLabel(
-        picture2_, u"rising", {TwipsToPixelsRounded(120), TwipsToPixelsRounded(6480)},
+        reportPicture_, u"rising", {TwipsToPixelsRounded(120), TwipsToPixelsRounded(6480)},
         {TwipsToPixelsRounded(480), TwipsToPixelsRounded(480)}, QStringLiteral("Восходящая Луна"));
     fallingIcon_ = PictureLabel(
-        picture2_, u"falling", {TwipsToPixelsRounded(120), TwipsToPixelsRounded(6480)},
+        reportPicture_, u"falling", {TwipsToPixelsRounded(120), TwipsToPixelsRounded(6480)},
         {TwipsToPixelsRounded(480), TwipsToPixelsRounded(480)}, QStringLiteral("Нисходящая Луна"));
     risingIcon_->hide();
     fallingIcon_->hide();
@@ -179,7 +179,7 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
         const QPoint yellow(TwipsToPixelsRounded(600), TwipsToPixelsRounded(6735));
         const QPoint offset(TwipsToPixelsRounded(615) - yellow.x(),
                             TwipsToPixelsRounded(6750) - yellow.y());
-        quality_ = new ShadowLabel(picture2_, QStringLiteral("День холода"), offset, Shadow::Black,
+        quality_ = new ShadowLabel(reportPicture_, QStringLiteral("День холода"), offset, Shadow::Black,
                                    Qt::AlignHCenter | Qt::AlignTop);
         quality_->setFont(platform::UiFont(9.75));
         quality_->setToolTip(QStringLiteral("Качество дня"));
@@ -190,14 +190,14 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
         const QPoint yellow(glyphLeft, TwipsToPixelsRounded(6420));
         const QPoint offset(TwipsToPixelsRounded(2265) - yellow.x(),
                             TwipsToPixelsRounded(6450) - yellow.y());
-        glyph_ = new ShadowLabel(picture2_, QStringLiteral("Q"), offset, Shadow::Black,
+        glyph_ = new ShadowLabel(reportPicture_, QStringLiteral("Q"), offset, Shadow::Black,
                                  Qt::AlignLeft | Qt::AlignTop);
         glyph_->setFont(platform::UiFont(24, true));
-        glyph_->place(yellow, kPicture2Width - yellow.x() - offset.x());
+        glyph_->place(yellow, kPictureWidth - yellow.x() - offset.x());
     }
 
     // The ecliptic display's marker, hidden while the display is off.
-    marker_ = PictureLabel(picture2_, u"marker", {0, 0},
+    marker_ = PictureLabel(reportPicture_, u"marker", {0, 0},
                            {TwipsToPixelsRounded(kMarkerTwips), TwipsToPixelsRounded(kMarkerTwips)},
                            QString());
     marker_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -212,13 +212,13 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
         line->setFont(platform::UiFont(8.25));
         line->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         line->setToolTip(kSkyToolTip);
-        line->setGeometry(kPicture2Pos.x(), kSkyTop + static_cast<int>(i) * kSkyRowHeight,
-                          kPicture2Width, kSkyRowHeight);
+        line->setGeometry(kPicturePos.x(), kSkyTop + static_cast<int>(i) * kSkyRowHeight,
+                          kPictureWidth, kSkyRowHeight);
         sky_[i] = line;
     }
     voidOfCourse_ =
-        new VoidOfCourseLines(this, kPicture2Width, kVoidHeight / VoidOfCourseLines::kRows);
-    voidOfCourse_->move(kPicture2Pos.x(), kSkyTop + kSkyRows * kSkyRowHeight);
+        new VoidOfCourseLines(this, kPictureWidth, kVoidHeight / VoidOfCourseLines::kRows);
+    voidOfCourse_->move(kPicturePos.x(), kSkyTop + kSkyRows * kSkyRowHeight);
 }
 
 void DayReportPanel::SetLunarDay(const QString& text) {
@@ -227,7 +227,7 @@ void DayReportPanel::SetLunarDay(const QString& text) {
 
 void DayReportPanel::ShowPhase(float angle) {
     DrawPhase(angle, phaseImage_, disc_);
-    picture3_->setPixmap(QPixmap::fromImage(phaseImage_));
+    moonPicture_->setPixmap(QPixmap::fromImage(phaseImage_));
 }
 
 void DayReportPanel::SetVisibility(const QString& text) {
@@ -240,7 +240,7 @@ void DayReportPanel::SetEclipticOn(bool on) {
     if (on) {
         paintLargePicture(pictures::render(u"ecliptic", kLargePictureSize));
         pictureTag_ = QStringLiteral("-1");
-        picture2_->setAccessibleName(QStringLiteral("Эклиптика"));
+        reportPicture_->setAccessibleName(QStringLiteral("Эклиптика"));
     }
 }
 
@@ -269,7 +269,7 @@ void DayReportPanel::ShowSignPicture(int sign) {
         ++signPaintCount_;
     }
     pictureTag_ = QString::number(sign);
-    picture2_->setAccessibleName(
+    reportPicture_->setAccessibleName(
         QStringLiteral("Знак зодиака: %1").arg(QString::fromStdString(core::SignName(sign))));
 }
 
@@ -309,7 +309,7 @@ void DayReportPanel::SetPhaseText(const QString& text) {
     // The Moon picture reads as the phase it shows.
     QString phase = phase_->text();
     phase.replace(QLatin1Char('\n'), QStringLiteral(", "));
-    picture3_->setAccessibleName(QStringLiteral("Фаза Луны: %1").arg(phase));
+    moonPicture_->setAccessibleName(QStringLiteral("Фаза Луны: %1").arg(phase));
 }
 
 void DayReportPanel::SetRising(int vn) {
@@ -336,11 +336,11 @@ void DayReportPanel::SetMoonSky(const QString& lines) {
         skyLines_[i] = text;
         // In the window's scale: it grows with a large system font.
         const auto scaled = [line](int pixels) { return platform::ScaledPixels(line, pixels); };
-        const int width = scaled(kPicture2Width);
+        const int width = scaled(kPictureWidth);
         const bool wide = line->fontMetrics().horizontalAdvance(text) > width;
         const int span = wide && spare > 0 ? 2 : 1;
         spare -= span - 1;
-        line->setGeometry(scaled(kPicture2Pos.x()), scaled(kSkyTop + row * kSkyRowHeight), width,
+        line->setGeometry(scaled(kPicturePos.x()), scaled(kSkyTop + row * kSkyRowHeight), width,
                           scaled(span * kSkyRowHeight));
         row += span;
         line->setWordWrap(span > 1);
@@ -399,10 +399,10 @@ bool DayReportPanel::markerShown() const {
 }
 
 QWidget* DayReportPanel::reportPicture() const {
-    return picture2_;
+    return reportPicture_;
 }
 QWidget* DayReportPanel::moonPicture() const {
-    return picture3_;
+    return moonPicture_;
 }
 QWidget* DayReportPanel::marker() const {
     return marker_;
@@ -462,7 +462,7 @@ void DayReportPanel::paintLargePicture(const QImage& picture) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(area.topLeft(), picture);
     painter.end();
-    picture2_->setPixmap(QPixmap::fromImage(canvas_));
+    reportPicture_->setPixmap(QPixmap::fromImage(canvas_));
 }
 
 }  // namespace noctiva::app

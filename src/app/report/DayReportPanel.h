@@ -130,8 +130,8 @@ class DayReportPanel : public QFrame {
   private:
     void paintLargePicture(const QImage& picture);
 
-    QLabel* picture2_ = nullptr;  // background, sign picture or wheel, the controls below
-    QLabel* picture3_ = nullptr;  // the Moon
+    QLabel* reportPicture_ = nullptr;  // background, sign picture or wheel, the controls below
+    QLabel* moonPicture_ = nullptr;  // the Moon
     ShadowLabel* caption_ = nullptr;
     ShadowLabel* lunarDay_ = nullptr;
     ShadowLabel* visibility_ = nullptr;
@@ -151,7 +151,7 @@ class DayReportPanel : public QFrame {
 
     QImage disc_;
     QImage phaseImage_;
-    QImage canvas_;      // what Picture2 shows: the background and the painted picture
+    QImage canvas_;      // what reportPicture shows: the background and the painted picture
     QImage background_;  // the bare background, to restore under a new picture
     QString pictureTag_;
     int signPaintCount_ = 0;

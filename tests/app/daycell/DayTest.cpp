@@ -101,7 +101,7 @@ class DayTest : public QObject {
         Day cell;
         cell.SetDay(3);
         cell.SetMoonDay(start);
-        cell.SetMoonDay2(end);
+        cell.SetMoonDayAtEnd(end);
         QCOMPARE(label(cell, "Label3")->text(), text);
         QCOMPARE(cell.GetNewMoonDay(), newMoonDay);
     }
@@ -109,9 +109,9 @@ class DayTest : public QObject {
     void rebuildReplacesLunarDays() {
         Day cell;
         cell.SetMoonDay(12);
-        cell.SetMoonDay2(13);
+        cell.SetMoonDayAtEnd(13);
         cell.SetMoonDay(20);
-        cell.SetMoonDay2(20);
+        cell.SetMoonDayAtEnd(20);
         QCOMPARE(label(cell, "Label3")->text(), QStringLiteral("20"));
     }
 
@@ -139,7 +139,7 @@ class DayTest : public QObject {
         Day cell;
         cell.SetDay(3);
         cell.SetZodiac(start);
-        cell.SetZodiac2(end);
+        cell.SetZodiacAtEnd(end);
         QCOMPARE(label(cell, "Label2")->text(), text);
         QCOMPARE(cell.GetNewZodiak(), newZodiak);
     }
@@ -147,7 +147,7 @@ class DayTest : public QObject {
     void setZodiacReplacesBothGlyphs() {
         Day cell;
         cell.SetZodiac(94);
-        cell.SetZodiac2(95);
+        cell.SetZodiacAtEnd(95);
         cell.SetZodiac(96);
         QCOMPARE(label(cell, "Label2")->text(), glyphs({96}));
         cell.SetZodiac(93);
@@ -225,12 +225,12 @@ class DayTest : public QObject {
         cell.SetNoDayColor(QColor(200, 210, 220));
         cell.SetDay(0);
         const QColor face = cell.GetBackColor();
-        const QColor text1 = textColor(cell, "Label1");
-        const QColor text3 = textColor(cell, "Label3");
+        const QColor dayNumberColour = textColor(cell, "Label1");
+        const QColor moonDaysColour = textColor(cell, "Label3");
         cell.SetSelect();
         QCOMPARE(cell.GetBackColor(), face);
-        QCOMPARE(textColor(cell, "Label1"), text1);
-        QCOMPARE(textColor(cell, "Label3"), text3);
+        QCOMPARE(textColor(cell, "Label1"), dayNumberColour);
+        QCOMPARE(textColor(cell, "Label3"), moonDaysColour);
         cell.SetDeSelect();
         QCOMPARE(cell.GetBackColor(), face);
     }
@@ -375,7 +375,7 @@ class DayTest : public QObject {
         Day cell;
         cell.resize(Day::kDesignWidth, Day::kDesignHeight);
         cell.SetDay(12);
-        cell.SheudExist(kinds);
+        cell.ShowNoteMarkers(kinds);
         QCOMPARE(!marker(cell, 0)->isHidden(), once);
         QCOMPARE(!marker(cell, 1)->isHidden(), note);
         QCOMPARE(!marker(cell, 2)->isHidden(), zodiac);
@@ -392,13 +392,13 @@ class DayTest : public QObject {
         Day cell;
         cell.resize(Day::kDesignWidth, Day::kDesignHeight);
         cell.SetDay(12);
-        cell.SheudExist(QStringLiteral("dmz"));
+        cell.ShowNoteMarkers(QStringLiteral("dmz"));
         const QPoint pos1 = marker(cell, 1)->pos();
         const QPoint pos2 = marker(cell, 2)->pos();
 
         cell.SetDay(0);
         cell.SetDesc(QString());
-        cell.SheudExist(QStringLiteral("dmz"));
+        cell.ShowNoteMarkers(QStringLiteral("dmz"));
         for (int i = 0; i < Day::kMarkerCount; ++i) {
             QVERIFY(marker(cell, i)->isHidden());
         }
@@ -440,7 +440,7 @@ class DayTest : public QObject {
         Day cell;
         cell.resize(size);
         cell.SetDay(28);
-        cell.SheudExist(QStringLiteral("dmz"));
+        cell.ShowNoteMarkers(QStringLiteral("dmz"));
         const QRect inside(QPoint(0, 0), size);
         QCOMPARE(part(cell, "Frame1")->geometry(), inside);
         for (int i = 0; i < Day::kMarkerCount; ++i) {
@@ -504,7 +504,7 @@ class DayTest : public QObject {
         cell->SetMoonDay(12);
         cell->SetZodiac(94);
         cell->SetDesc(QStringLiteral("note"));
-        cell->SheudExist(QStringLiteral("mz"));
+        cell->ShowNoteMarkers(QStringLiteral("mz"));
         if (!hasDay) {
             cell->SetDay(0);  // the markers stay shown: the cell must still be deaf
         }

@@ -39,10 +39,10 @@ QImage Drawn(float angle, const QImage& disc) {
     return target;
 }
 
-// The picture painted under the Moon, as Picture2 shows it.
+// The picture painted under the Moon, as reportPicture shows it.
 QImage LargePicture(const DayReportPanel& panel) {
-    const auto* picture2 = qobject_cast<const QLabel*>(panel.reportPicture());
-    return picture2->pixmap().toImage().copy(0, 258, 180, 214);
+    const auto* reportPicture = qobject_cast<const QLabel*>(panel.reportPicture());
+    return reportPicture->pixmap().toImage().copy(0, 258, 180, 214);
 }
 
 const QStringList kYellowNames = {"Label9",  "Label6", "Label73", "Label13",

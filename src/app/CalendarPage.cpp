@@ -254,7 +254,7 @@ void CalendarPage::Rebuild(int year, int month) {
     const int days = core::DaysInMonth(year, month);
     FirstDayCell = -1;
     caption_->setText(QString::fromStdString(core::MonthName(month)) + QLatin1Char(' ') +
-                     QString::number(year));
+                      QString::number(year));
     // Hidden, the grid loses the keyboard: it takes it back once shown.
     const bool hadFocus = grid_->hasFocus();
     grid_->hide();

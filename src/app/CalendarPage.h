@@ -120,11 +120,11 @@ class CalendarPage : public QObject {
     int FirstDayCell = -1;
     std::optional<Month> shown_;  // the month the grid shows
     std::array<Day*, kCells> cells_{};
-    QLabel* caption_ = nullptr;         // month caption, "Декабрь 2009"
-    CommandWidget* nextMonthArrow_ = nullptr;  // next month arrow
+    QLabel* caption_ = nullptr;                    // month caption, "Декабрь 2009"
+    CommandWidget* nextMonthArrow_ = nullptr;      // next month arrow
     CommandWidget* previousMonthArrow_ = nullptr;  // previous month arrow
-    QFrame* grid_ = nullptr;          // the grid, hidden while it is built
-    QFrame* legend_ = nullptr;          // the sign legend
+    QFrame* grid_ = nullptr;                       // the grid, hidden while it is built
+    QFrame* legend_ = nullptr;                     // the sign legend
     QWidget* commands_ = nullptr;      // "Задачи календаря" panel
     QWidget* search_ = nullptr;        // "Поиск даты" panel
     GridKeys* gridKeys_ = nullptr;     // the arrows on the grid

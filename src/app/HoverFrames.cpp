@@ -11,7 +11,7 @@ HoverFrames::HoverFrames(QWidget* window, QWidget* calendarPage, const SchemeCol
     for (size_t i = 0; i < frames_.size(); ++i) {
         frames_[i] = new QFrame(i == 0 ? window : calendarPage);
         frames_[i]->setStyleSheet(QStringLiteral("QFrame{background:%1;border:1px solid %2;}")
-                                     .arg(scheme.light.name(), scheme.dark.name()));
+                                      .arg(scheme.light.name(), scheme.dark.name()));
         frames_[i]->resize(40, 20);
     }
 }

@@ -89,9 +89,9 @@ std::array<std::string, 5> DescriptionPages(int lunarDay, int sign, PhaseClassCo
 struct MonthCell {
     int day = 0;       // 0 for a cell without a day
     int moonDayAtStart = 0;  // lunar day at 00:30 local
-    int moonDayAtEnd = 0;  // lunar day at 23:30 local
+    int moonDayAtEnd = 0;    // lunar day at 23:30 local
     int signAtStart = 0;     // sign at 00:30 local
-    int signAtEnd = 0;     // sign at 23:30 local
+    int signAtEnd = 0;       // sign at 23:30 local
     // "12", or "12/13" when a new lunar day begins during the day; "" when empty.
     std::string MoonDaysText() const;
     // One sign, or two when the Moon enters a new sign during the day.

@@ -61,8 +61,7 @@ DescriptionPage::DescriptionPage(QWidget* page) : QWidget(page) {
     }
     QObject::connect(categoryList_, &QComboBox::currentIndexChanged, this,
                      &DescriptionPage::CategoryClicked);
-    QObject::connect(view_, &OfflineBrowser::focused, this,
-                     &DescriptionPage::balloonDismissed);
+    QObject::connect(view_, &OfflineBrowser::focused, this, &DescriptionPage::balloonDismissed);
 }
 
 void DescriptionPage::FillCategories(const std::vector<Package>& packages, int savedIndex) {

@@ -69,8 +69,8 @@ class DescriptionPage : public QWidget {
     void CategoryClicked(int index);
 
     platform::CommandWidget* previousArrow_ = nullptr;  // previous category
-    QComboBox* categoryList_ = nullptr;                // the categories
-    platform::CommandWidget* nextArrow_ = nullptr;  // next category
+    QComboBox* categoryList_ = nullptr;                 // the categories
+    platform::CommandWidget* nextArrow_ = nullptr;      // next category
     OfflineBrowser* view_ = nullptr;
     std::vector<Package> packages_;
     QString PackagePath;

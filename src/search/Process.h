@@ -47,8 +47,8 @@ class Process : public QWidget {
 
     QWidget* surface_ = nullptr;  // the strip's surface, showing canvas_
     bool running_ = false;        // between ProgressPlay and ProgressStop
-    QImage stripPicture_;                // the empty strip picture
-    QImage blockPicture_;                // the moving block picture
+    QImage stripPicture_;         // the empty strip picture
+    QImage blockPicture_;         // the moving block picture
     QImage canvas_;               // what has been drawn on the strip so far
     int StripPos = 0;
 };

@@ -135,7 +135,7 @@ void SearchPanel::Build(QWidget* container) {
         signList_->addItem(platform::ZodiacGlyph(code));
         const int sign = code - platform::kFirstZodiacCode + 1;
         signList_->setItemData(signList_->count() - 1, QString::fromStdString(core::SignName(sign)),
-                            Qt::AccessibleTextRole);
+                               Qt::AccessibleTextRole);
     }
     signList_->setCurrentIndex(0);
 
@@ -167,8 +167,8 @@ void SearchPanel::Build(QWidget* container) {
     found_->hide();
 
     goTo_ = platform::PictureCommand(container, pictures::pixmap(u"search_go", QSize(16, 16)),
-                                       QSize(16, 16), QStringLiteral("Перейти к дате"),
-                                       platform::CommandWidget::Trigger::Release);
+                                     QSize(16, 16), QStringLiteral("Перейти к дате"),
+                                     platform::CommandWidget::Trigger::Release);
     place(goTo_, 536, 262, 16, 16);
     goTo_->setObjectName(QStringLiteral("Image19"));
     goTo_->hide();
@@ -201,9 +201,10 @@ void SearchPanel::Build(QWidget* container) {
 }
 
 void SearchPanel::ModeChosen() {
-    for (QWidget* w : {static_cast<QWidget*>(criterionCaption_), static_cast<QWidget*>(firstDayList_),
-                       static_cast<QWidget*>(lastDayList_), static_cast<QWidget*>(signCaption_),
-                       static_cast<QWidget*>(signList_), static_cast<QWidget*>(periodTo_)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(criterionCaption_), static_cast<QWidget*>(firstDayList_),
+          static_cast<QWidget*>(lastDayList_), static_cast<QWidget*>(signCaption_),
+          static_cast<QWidget*>(signList_), static_cast<QWidget*>(periodTo_)}) {
         w->hide();
     }
     const QPoint origin = modeList_->parentWidget()->pos();

@@ -124,17 +124,17 @@ class SearchPanel : public QObject {
     int tested_ = 0;
     std::jthread worker_;
 
-    QComboBox* modeList_ = nullptr;  // the search mode
-    QLabel* criterionCaption_ = nullptr;    // caption of the first criterion row, set by the mode
-    QComboBox* firstDayList_ = nullptr;  // lunar day, or the first of a range: "0" to "31"
-    QComboBox* lastDayList_ = nullptr;  // last lunar day of a range: "0" to "31"
+    QComboBox* modeList_ = nullptr;       // the search mode
+    QLabel* criterionCaption_ = nullptr;  // caption of the first criterion row, set by the mode
+    QComboBox* firstDayList_ = nullptr;   // lunar day, or the first of a range: "0" to "31"
+    QComboBox* lastDayList_ = nullptr;    // last lunar day of a range: "0" to "31"
     QLabel* periodTo_ = nullptr;  // "по" between the two lists of a range
     QLabel* signCaption_ = nullptr;  // "Луна в зодиаке:" above the sign list in modes 2 and 3
-    QComboBox* signList_ = nullptr;  // the sign, Aries to Pisces, as zodiac glyphs
-    QLabel* startStopIcon_ = nullptr;    // icon of the start and stop command
-    QLabel* startStopCaption_ = nullptr;    // "Начать поиск" or "Остановить"
+    QComboBox* signList_ = nullptr;       // the sign, Aries to Pisces, as zodiac glyphs
+    QLabel* startStopIcon_ = nullptr;     // icon of the start and stop command
+    QLabel* startStopCaption_ = nullptr;  // "Начать поиск" or "Остановить"
     platform::CommandWidget* startStop_ =
-        nullptr;                   // the command's hit area: "" idle, "X" while searching
+        nullptr;                    // the command's hit area: "" idle, "X" while searching
     Process* progress_ = nullptr;   // the progress strip, shown while searching
     QListWidget* found_ = nullptr;  // the dates found
     platform::CommandWidget* goTo_ = nullptr;  // "Перейти к дате": go to the selected entry

@@ -136,8 +136,10 @@ TEST(MoonriseRule, TheReportSpansEventsMonthAndSearchFollowIt) {
     LunarDayCursor cursor(rule);
     for (const MonthCell& c : grid.cells) {
         if (c.day > 0) {
-            EXPECT_EQ(c.moonDayAtStart, cursor.LunarDayAt(conv.LocalToUT(At(2027, 2, c.day, 0, 30))));
-            EXPECT_EQ(c.moonDayAtEnd, cursor.LunarDayAt(conv.LocalToUT(At(2027, 2, c.day, 23, 30))));
+            EXPECT_EQ(c.moonDayAtStart,
+                      cursor.LunarDayAt(conv.LocalToUT(At(2027, 2, c.day, 0, 30))));
+            EXPECT_EQ(c.moonDayAtEnd,
+                      cursor.LunarDayAt(conv.LocalToUT(At(2027, 2, c.day, 23, 30))));
         }
     }
     const std::vector<DateSerial> found =

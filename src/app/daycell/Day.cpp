@@ -364,7 +364,8 @@ void Day::placeParts() {
     const QRect cell = rect();
     dayNumber_->setGeometry(
         atLeast(scaled(kDayNumberRect), dayNumber_, QStringLiteral("00"), false).intersected(cell));
-    signGlyphs_->setGeometry(atLeast(scaled(kGlyphRect), signGlyphs_, twoGlyphs, true).intersected(cell));
+    signGlyphs_->setGeometry(
+        atLeast(scaled(kGlyphRect), signGlyphs_, twoGlyphs, true).intersected(cell));
     moonDays_->setGeometry(
         atLeast(scaled(kMoonDayRect), moonDays_, QStringLiteral("00/00"), false).intersected(cell));
 

@@ -130,9 +130,9 @@ class Day : public QWidget {
     bool isPart(const QObject* o) const;
 
     Face* face_ = nullptr;
-    QLabel* dayNumber_ = nullptr;  // day number
+    QLabel* dayNumber_ = nullptr;   // day number
     QLabel* signGlyphs_ = nullptr;  // sign glyphs
-    QLabel* moonDays_ = nullptr;  // lunar days
+    QLabel* moonDays_ = nullptr;    // lunar days
     std::array<Marker*, kMarkerCount> markers_{};
     std::optional<std::pair<std::array<QRgb, 5>, theme::CellColours>> cellColours_;
     // Marker places in design pixels within the cell.

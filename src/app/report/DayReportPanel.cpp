@@ -67,12 +67,13 @@ QLabel* PictureLabel(QWidget* parent, QStringView name, QPoint pos, QSize size,
 // A text of the panel lying over the Moon picture: positioned in moonPicture
 // twips, centred on the Moon across the whole width of reportPicture, and letting
 // the pointer through so that the Moon's tooltip shows.
-ShadowLabel* MoonText(QWidget* reportPicture, const QString& text, QPoint yellowTwips, QPoint darkTwips,
-                      ShadowLabel::Shadow shadow, const QFont& font) {
+ShadowLabel* MoonText(QWidget* reportPicture, const QString& text, QPoint yellowTwips,
+                      QPoint darkTwips, ShadowLabel::Shadow shadow, const QFont& font) {
     const QPoint offset(
         TwipsToPixelsRounded(darkTwips.x()) - TwipsToPixelsRounded(yellowTwips.x()),
         TwipsToPixelsRounded(darkTwips.y()) - TwipsToPixelsRounded(yellowTwips.y()));
-    auto* label = new ShadowLabel(reportPicture, text, offset, shadow, Qt::AlignHCenter | Qt::AlignTop);
+    auto* label =
+        new ShadowLabel(reportPicture, text, offset, shadow, Qt::AlignHCenter | Qt::AlignTop);
     label->setFont(font);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->place(QPoint(0, kMoonPos.y() + TwipsToPixelsRounded(yellowTwips.y())),
@@ -115,17 +116,17 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
     using Shadow = ShadowLabel::Shadow;
     caption_ = MoonText(reportPicture_, QStringLiteral("Лунный день:"), {-15, 690}, {0, 705},
                         Shadow::SystemText, platform::UiFont(9.75, true));
-    lunarDay_ = MoonText(reportPicture_, QStringLiteral("XX"), {-75, 930}, {-75, 960}, Shadow::Black,
-                         platform::UiFont(18, true));
+    lunarDay_ = MoonText(reportPicture_, QStringLiteral("XX"), {-75, 930}, {-75, 960},
+                         Shadow::Black, platform::UiFont(18, true));
     visibility_ = MoonText(reportPicture_, QStringLiteral("Видимость Луны: 100 %"), {90, 1485},
                            {105, 1500}, Shadow::Black, platform::UiFont(8.25, true));
     phase_ = MoonText(reportPicture_, QStringLiteral("Описание"), {45, 1785}, {60, 1800},
                       Shadow::SystemText, platform::UiFont(9.75));
 
     // The new and full moons.
-    newMoonIcon_ =
-        PictureLabel(reportPicture_, u"newmoon", {TwipsToPixelsRounded(270), TwipsToPixelsRounded(2805)},
-                     {20, 20}, QStringLiteral("Новолуние"));
+    newMoonIcon_ = PictureLabel(reportPicture_, u"newmoon",
+                                {TwipsToPixelsRounded(270), TwipsToPixelsRounded(2805)}, {20, 20},
+                                QStringLiteral("Новолуние"));
     fullMoonIcon_ = PictureLabel(reportPicture_, u"fullmoon",
                                  {TwipsToPixelsRounded(270), TwipsToPixelsRounded(3300)}, {20, 20},
                                  QStringLiteral("Полнолуние"));
@@ -179,8 +180,8 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
         const QPoint yellow(TwipsToPixelsRounded(600), TwipsToPixelsRounded(6735));
         const QPoint offset(TwipsToPixelsRounded(615) - yellow.x(),
                             TwipsToPixelsRounded(6750) - yellow.y());
-        quality_ = new ShadowLabel(reportPicture_, QStringLiteral("День холода"), offset, Shadow::Black,
-                                   Qt::AlignHCenter | Qt::AlignTop);
+        quality_ = new ShadowLabel(reportPicture_, QStringLiteral("День холода"), offset,
+                                   Shadow::Black, Qt::AlignHCenter | Qt::AlignTop);
         quality_->setFont(platform::UiFont(9.75));
         quality_->setToolTip(QStringLiteral("Качество дня"));
         // Between the rising Moon icon and the glyph.

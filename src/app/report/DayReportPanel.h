@@ -131,7 +131,7 @@ class DayReportPanel : public QFrame {
     void paintLargePicture(const QImage& picture);
 
     QLabel* reportPicture_ = nullptr;  // background, sign picture or wheel, the controls below
-    QLabel* moonPicture_ = nullptr;  // the Moon
+    QLabel* moonPicture_ = nullptr;    // the Moon
     ShadowLabel* caption_ = nullptr;
     ShadowLabel* lunarDay_ = nullptr;
     ShadowLabel* visibility_ = nullptr;

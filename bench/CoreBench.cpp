@@ -176,3 +176,28 @@ void VoidAtAnInstant(benchmark::State& state) {
     }
 }
 BENCHMARK(VoidAtAnInstant)->Unit(benchmark::kMillisecond);
+
+// What the window computes on its worker: the voids of the report's day
+// (ComputeDayVoids, with their lines and tooltip), and those of the month the
+// grid shows, for the cells' tooltips.
+void VoidsOfAReportDay(benchmark::State& state) {
+    const noctiva::ephemeris::LibnovaSky sky;
+    const core::FixedZone moscow = core::FixedZone::EastOfGreenwich(180);
+    const core::TimeConverter conv(moscow);
+    const core::DateSerial at = core::SerialFromCivil(2025, 6, 15, 12);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            core::ComputeDayVoids(at, conv, {&sky, core::VoidConvention::Modern}));
+    }
+}
+BENCHMARK(VoidsOfAReportDay)->Unit(benchmark::kMillisecond);
+
+void VoidsOfAMonth(benchmark::State& state) {
+    const noctiva::ephemeris::LibnovaSky sky;
+    const core::DateSerial from = core::SerialFromCivil(2025, 6, 1);
+    const core::DateSerial to = core::SerialFromCivil(2025, 7, 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(core::VoidsOfCourse(sky, core::VoidConvention::Modern, from, to));
+    }
+}
+BENCHMARK(VoidsOfAMonth)->Unit(benchmark::kMillisecond);

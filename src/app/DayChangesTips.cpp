@@ -34,12 +34,13 @@ QString DayChangesTips::textOf(int index) const {
     const std::string changes = core::DayChangesText(c.year, c.month, day, conv, rule_);
     const std::string sky =
         core::MoonDayLines(core::MoonDayAt(rule_.place, c.year, c.month, day, conv), conv);
-    QString text = QString::fromStdString(changes.empty() ? sky : changes + "\n" + sky);
-    if (const QString more = skyLines_ ? skyLines_(c.year, c.month, day) : QString();
-        !more.isEmpty()) {
-        text += QLatin1Char('\n') + more;
+    std::string text = changes.empty() ? sky : changes + "\n" + sky;
+    for (const DateLines& lines : moreLines_) {
+        if (const std::string more = lines(c.year, c.month, day); !more.empty()) {
+            text += "\n" + more;
+        }
     }
-    return text;
+    return QString::fromStdString(text);
 }
 
 bool DayChangesTips::eventFilter(QObject* watched, QEvent* event) {

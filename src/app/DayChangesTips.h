@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/Spans.h"
 #include "core/TimeBase.h"
@@ -33,9 +35,9 @@ class DayChangesTips : public QObject {
     // Whether the hover balloon shows a cell's note now: the cell's tooltip
     // then stays away, so that it never covers the balloon's title.
     void setBalloonShown(std::function<bool()> shown) { balloonShown_ = std::move(shown); }
-    // More lines of a date (year, month, day) after the Moon's rise and set;
-    // "" for none.
-    void setSkyLines(std::function<QString(int, int, int)> lines) { skyLines_ = std::move(lines); }
+    // More lines of a date, after the Moon's rise and set ("" for none).
+    using DateLines = std::function<std::string(int year, int month, int day)>;
+    void AddLines(DateLines lines) { moreLines_.push_back(std::move(lines)); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,7 +48,7 @@ class DayChangesTips : public QObject {
     const core::ZoneSource& zone_;
     core::LunarDayRule rule_;
     std::function<bool()> balloonShown_;
-    std::function<QString(int, int, int)> skyLines_;
+    std::vector<DateLines> moreLines_;
 };
 
 }  // namespace noctiva::app

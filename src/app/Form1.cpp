@@ -19,6 +19,7 @@
 #include "app/Selection.h"
 #include "app/SkyOptions.h"
 #include "app/TopBar.h"
+#include "app/VoidOptions.h"
 #include "app/WindowCommands.h"
 #include "app/WindowLife.h"
 #include "app/WindowOptions.h"
@@ -56,6 +57,7 @@ Form1::Form1(AppContext ctx, QWidget* parent) : QWidget(parent), context(std::mo
     AttachSky(w);
     AttachSync(w);
     AttachEclipses(w);
+    AttachVoid(w);
     AttachNotifications(w);
 
     FollowSelection(w);
@@ -67,9 +69,10 @@ void Form1::SetUpSurface() {
     setWindowTitle(QStringLiteral("Tarvel Noctiva - Лунный календарь"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.svg")));
     setFont(platform::UiFont(9));
-    // The day report's lines of the Moon's rise and set, distance and
-    // eclipses make the window that much taller.
+    // The day report's lines of the Moon's rise and set, of the void-of-course
+    // Moon, and of its distance and eclipses make the window that much taller.
     setFixedSize(TwipsToPixels(11580), TwipsToPixels(7920) + DayReportPanel::kSkyHeight +
+                                           DayReportPanel::kVoidHeight +
                                            DayReportPanel::kSkyFactsHeight);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setMouseTracking(true);
@@ -195,6 +198,7 @@ void Form1::Load() {
     }
     pages_->FillCategories(s.category);
     sky_->Load();
+    sky_->voids().Load();
     menu_->RefreshAutostart();
     if (options.toTray) {
         tray_->ToTray();

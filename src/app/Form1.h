@@ -138,6 +138,9 @@ class Form1 : public QWidget {
     // The grid's eclipse and apsis marks, the eclipse list and the supermoon
     // rule, after the place (Form1Eclipses.cpp).
     void AttachEclipses(const Wiring& w);
+    // The void-of-course Moon: its options, report lines and cells'
+    // tooltips (Form1Void.cpp).
+    void AttachVoid(const Wiring& w);
 
     AppContext context;
     SchemeColors scheme;  // the colours of the scheme, read by the window's parts

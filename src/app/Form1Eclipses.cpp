@@ -22,8 +22,9 @@ namespace noctiva::app {
 
 void Form1::AttachEclipses(const Wiring& w) {
     auto* marks = new SkyMarks(*w.calendar, context.zone, this);
-    w.dayTips->setSkyLines(
-        [marks](int year, int month, int day) { return marks->TipLines(year, month, day); });
+    w.dayTips->AddLines([marks](int year, int month, int day) {
+        return marks->TipLines(year, month, day).toStdString();
+    });
 
     static constexpr std::array<std::pair<Command, core::SupermoonRule>, 3> kRules = {{
         {Command::SupermoonOff, core::SupermoonRule::Off},

@@ -55,6 +55,10 @@ OptionsMenu::OptionsMenu(QWidget* parent, const WindowCommands& commands, Window
     }
     addAction(commands.action(Command::Eclipses));
     addSeparator();
+    for (Command c : {Command::VoidModern, Command::VoidClassical, Command::VoidOff}) {
+        addAction(commands.action(c));
+    }
+    addSeparator();
     addAction(commands.action(Command::Export));
     addAction(commands.action(Command::Print));
     addAction(commands.action(Command::SavePdf));

@@ -1,5 +1,6 @@
 #include "app/SkyOptions.h"
 
+#include "app/VoidOptions.h"
 #include "core/DaySky.h"
 #include "platform/SavedSky.h"
 #include "platform/SettingsStore.h"
@@ -22,7 +23,7 @@ bool SamePlace(const core::Place& a, const core::Place& b) {
 }  // namespace
 
 SkyOptions::SkyOptions(platform::SettingsStore& store, QObject* parent)
-    : QObject(parent), store_(store) {
+    : QObject(parent), store_(store), voids_(new VoidOptions(store, this)) {
     rule_.place = core::DefaultPlace();
 }
 

@@ -18,6 +18,8 @@ class SettingsStore;
 
 namespace noctiva::app {
 
+class VoidOptions;
+
 class SkyOptions : public QObject {
     Q_OBJECT
   public:
@@ -44,6 +46,8 @@ class SkyOptions : public QObject {
     core::SupermoonRule supermoon() const { return supermoon_; }
     // Saves the supermoon rule, then takes it; false as above.
     bool SetSupermoon(core::SupermoonRule rule);
+    // The void-of-course Moon's convention, or none shown (loaded on its own).
+    VoidOptions& voids() const { return *voids_; }
 
   signals:
     // The place, the rule or the supermoon rule changed: everything that
@@ -54,6 +58,7 @@ class SkyOptions : public QObject {
     platform::SettingsStore& store_;
     core::LunarDayRule rule_;
     core::SupermoonRule supermoon_ = core::SupermoonRule::Off;
+    VoidOptions* voids_;
 };
 
 }  // namespace noctiva::app

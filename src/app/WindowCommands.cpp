@@ -65,6 +65,17 @@ QList<CommandRow> CommandTable() {
          "Лунный день: от восхода Луны",
          {},
          true},
+        {Command::VoidModern,
+         "mnuVoidModern",
+         "Луна без курса: современная (Солнце – Плутон)",
+         {},
+         true},
+        {Command::VoidClassical,
+         "mnuVoidClassical",
+         "Луна без курса: классическая (Солнце – Сатурн)",
+         {},
+         true},
+        {Command::VoidOff, "mnuVoidOff", "Луна без курса: не показывать", {}, true},
         {Command::Export, "mnuExport", "Экспорт в календарь…", {}},
         {Command::Print, "mnuPrint", "Печать…", {K(K::Print)}},
         {Command::SavePdf, "mnuSavePdf", "Сохранить в PDF…", {}},
@@ -103,6 +114,11 @@ WindowCommands::WindowCommands(QWidget* window) : QObject(window), window_(windo
     for (const Command c :
          {Command::SupermoonOff, Command::SupermoonNinetyPercent, Command::SupermoonUnder360000}) {
         supermoons->addAction(action(c));
+    }
+    // The void-of-course conventions, or none: one of the three.
+    auto* voids = new QActionGroup(this);
+    for (Command c : {Command::VoidModern, Command::VoidClassical, Command::VoidOff}) {
+        voids->addAction(action(c));
     }
 
     auto* fonts = new QActionGroup(this);

@@ -58,11 +58,15 @@ enum class Command {
     Place,
     LunarDayByAge,
     LunarDayByMoonrise,
+    // The void-of-course Moon: which planets count, or not shown.
+    VoidModern,
+    VoidClassical,
+    VoidOff,
     Export,
     Print,      // the selected month through the print dialog
     SavePdf,    // the selected month into a PDF file
     SyncNotes,  // "Синхронизация заметок…"
-    Eclipses,  // the list of the coming eclipses
+    Eclipses,   // the list of the coming eclipses
     // What the report and the grid call a supermoon: one of the three.
     SupermoonOff,
     SupermoonNinetyPercent,

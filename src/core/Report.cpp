@@ -1,6 +1,7 @@
 #include "core/Report.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/DateText.h"
 
@@ -19,6 +20,29 @@ std::array<std::string, 5> DescriptionPages(int lunarDay, int sign, PhaseClassCo
     return {"md_" + ZeroPad(lunarDay, 2) + ".htm", "z_" + ZeroPad(sign, 2) + ".htm",
             "f_" + ZeroPad(phaseClass, 2) + ".htm", "q_" + ZeroPad(quality, 2) + ".htm",
             "vn_" + ZeroPad(vn, 2) + ".htm"};
+}
+
+DayVoids ComputeDayVoids(DateSerial local, const TimeConverter& conv, const VoidChoice& voids) {
+    DayVoids d;
+    if (voids.planets == nullptr) {
+        return d;
+    }
+    const DateSerial ut = conv.LocalToUT(local);
+    const CivilTime c = CivilFromSerial(local);
+    d.voids = VoidsOfDay(*voids.planets, voids.convention, c.year, c.month, c.day, conv);
+    for (const VoidOfCourse& v : d.voids) {
+        if (!d.text.empty()) {
+            d.text += '\n';
+        }
+        d.text += VoidLine(v, conv);
+        d.text += '\n';
+        d.text += LastAspectLine(v);
+        if (v.beginUt <= ut && ut < v.endUt) {
+            d.now = v;
+        }
+    }
+    d.tooltip = VoidTooltip(d.voids, voids.convention, conv);
+    return d;
 }
 
 DayReport ComputeDayReport(DateSerial local, const ZoneSource& zone, const LunarDayRule& rule,
@@ -60,22 +84,11 @@ DayReport ComputeDayReport(DateSerial local, const ZoneSource& zone, const Lunar
     r.trayTip = std::to_string(r.lunarDay) + " л/д\r\nВидимость " +
                 std::to_string(VisiblePercent(r.illumination)) + "%\r\n" + r.positionText + "\r\n" +
                 r.qualityText + "\r\n" + r.riseText;
-    if (voids.planets != nullptr) {
-        const CivilTime c = CivilFromSerial(local);
-        r.voids = VoidsOfDay(*voids.planets, voids.convention, c.year, c.month, c.day, conv);
-        for (const VoidOfCourse& v : r.voids) {
-            if (!r.voidText.empty()) {
-                r.voidText += '\n';
-            }
-            r.voidText += VoidLine(v, conv);
-            r.voidText += '\n';
-            r.voidText += LastAspectLine(v);
-            if (v.beginUt <= r.ut && r.ut < v.endUt) {
-                r.voidNow = v;
-            }
-        }
-        r.voidTooltip = VoidTooltip(r.voids, voids.convention, conv);
-    }
+    DayVoids dayVoids = ComputeDayVoids(local, conv, voids);
+    r.voids = std::move(dayVoids.voids);
+    r.voidText = std::move(dayVoids.text);
+    r.voidTooltip = std::move(dayVoids.tooltip);
+    r.voidNow = std::move(dayVoids.now);
     return r;
 }
 

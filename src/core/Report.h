@@ -64,6 +64,17 @@ struct VoidChoice {
     VoidConvention convention = VoidConvention::Modern;
 };
 
+// The void-of-course part of a day report: every void that touches the
+// instant's local date, its text and tooltip (as DayReport keeps them), and
+// the void that holds the instant. Empty when the choice has no planets.
+struct DayVoids {
+    std::vector<VoidOfCourse> voids;
+    std::string text;
+    std::string tooltip;
+    std::optional<VoidOfCourse> now;
+};
+DayVoids ComputeDayVoids(DateSerial local, const TimeConverter& conv, const VoidChoice& voids);
+
 // The whole day report of a local instant; its lunar day (with the
 // description page and the tray tip) counted by the rule.
 DayReport ComputeDayReport(DateSerial local, const ZoneSource& zone = TheSystemZone(),

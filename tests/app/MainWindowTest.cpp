@@ -86,9 +86,11 @@ class MainWindowTest : public QObject {
         QCOMPARE(Text(h.Pickers().time->serial()), QStringLiteral("01.01.1900 00:01:00"));
         QCOMPARE(h.form->windowTitle(),
                  QStringLiteral("Tarvel Noctiva - Лунный календарь ") + NOCTIVA_VERSION);
-        // 528 pixels and the report's lines of the Moon's rise and set.
+        // 528 pixels and the report's lines of the Moon's rise and set, of the
+        // void-of-course Moon, and of its distance and eclipses.
         QCOMPARE(h.form->size(), QSize(772, 528 + app::DayReportPanel::kSkyHeight +
-                                                     app::DayReportPanel::kSkyFactsHeight));
+                                                app::DayReportPanel::kVoidHeight +
+                                                app::DayReportPanel::kSkyFactsHeight));
     }
 
     // The panel shows the same values as the computation the command-line tool prints.

@@ -21,10 +21,10 @@ using noctiva::app::FitToScreen;
 
 namespace {
 
-// The window as drawn, without a frame: 772 by 664 pixels (528 and the
-// report's lines under the Moon: its rise and set, then its distance and
-// the day's eclipses).
-const QSize kDrawn(772, 664);
+// The window as drawn, without a frame: 772 by 690 pixels (528 and the
+// report's lines under the Moon: its rise and set, the void-of-course Moon,
+// then its distance and the day's eclipses).
+const QSize kDrawn(772, 690);
 
 // The labels whose text does not fit them, by name and text.
 QStringList ClippedLabels(const QWidget* form) {
@@ -121,7 +121,7 @@ class WindowScaleTest : public QObject {
         auto* area = h.form->findChild<QScrollArea*>();
         QVERIFY(area);
         const QSize content = area->widget()->size();
-        QCOMPARE(content, QSize(qRound(772 * 14 / 9.0), qRound(664 * 14 / 9.0)));
+        QCOMPARE(content, QSize(qRound(772 * 14 / 9.0), qRound(690 * 14 / 9.0)));
         const QRect available = h.form->screen()->availableGeometry();
         QVERIFY(available.contains(h.form->geometry()));
 

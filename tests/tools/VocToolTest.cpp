@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "IcsTestSupport.h"
 #include "MoonCommands.h"
 #include "RunTool.h"
 #include "core/DateText.h"
@@ -89,6 +90,41 @@ TEST(VocTool, ReportGivesTheVoidThatHoldsItsInstant) {
     }
 }
 
+// ics --what voc: one event per void that voc lists, from its begin to its
+// end, its description naming the last aspect and the convention.
+TEST(VocTool, CalendarFileHoldsOneEventPerVoid) {
+    const std::vector<std::string> range = {"--from",     "2024-03-01",   "--to",
+                                            "2024-03-10", "--convention", "classical"};
+    std::vector<std::string> vocArgs = {"--json", "--utc-offset", "0", "voc"};
+    vocArgs.insert(vocArgs.end(), range.begin(), range.end());
+    const auto voids = nlohmann::json::parse(RunTool(vocArgs).out);
+    std::vector<std::string> icsArgs = {"--utc-offset", "0", "ics", "--what", "voc"};
+    icsArgs.insert(icsArgs.end(), range.begin(), range.end());
+    const Result ics = RunTool(icsArgs);
+    ASSERT_EQ(ics.status, 0) << ics.err;
+    const ReadCalendar calendar = ReadIcs(ics.out);
+    EXPECT_EQ(calendar.errors, 0);
+    ASSERT_GE(voids.size(), 3u);
+    ASSERT_EQ(calendar.events.size(), voids.size()) << ics.out;
+    const auto serial = [](const icaltimetype& t) {
+        return core::SerialFromCivil(t.year, t.month, t.day, t.hour, t.minute, t.second);
+    };
+    for (size_t i = 0; i < voids.size(); ++i) {
+        const ReadEvent& e = calendar.events[i];
+        EXPECT_EQ(e.summary, "Луна без курса");
+        EXPECT_NEAR(serial(e.start), *core::ParseIsoDateTime(voids[i]["begin"].get<std::string>()),
+                    1.0 / 86400);
+        EXPECT_NEAR(serial(e.end), *core::ParseIsoDateTime(voids[i]["end"].get<std::string>()),
+                    1.0 / 86400);
+        const std::string aspect =
+            voids[i]["last_aspect"].is_null() ? "весь знак без аспектов" : "последний аспект: ";
+        EXPECT_EQ(e.description.rfind(aspect, 0), 0u) << e.description;
+        EXPECT_NE(e.description.find("Луна без курса: классическая (Солнце – Сатурн)"),
+                  std::string::npos)
+            << e.description;
+    }
+}
+
 TEST(VocTool, BadInputIsOneLineAndStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {"voc", "--from", "2024-03-01"},
@@ -97,6 +133,9 @@ TEST(VocTool, BadInputIsOneLineAndStatusTwo) {
         {"voc", "--from", "1899-12-31", "--to", "1900-01-02"},
         {"report", "--convention", "Modern"},
         {"month", "--year", "2024", "--month", "3", "--convention", "modern"},
+        {"ics", "--from", "2024-03-01", "--to", "2024-03-02", "--what", "voc,moons"},
+        {"ics", "--from", "2024-03-01", "--to", "2024-03-02", "--what", "voc", "--convention",
+         "vedic"},
     };
     for (const auto& args : cases) {
         const Result r = RunTool(args);

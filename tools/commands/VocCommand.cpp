@@ -31,6 +31,12 @@ nlohmann::ordered_json VoidJson(const core::VoidOfCourse& v, const core::TimeCon
     return j;
 }
 
+// "01.03.2025 11:05": a local instant rounded to the nearest minute, as the
+// report and the window round the void's times.
+std::string Minute(core::DateSerial local) {
+    return core::FormatDateMinute(local + 30.0 / 86400);
+}
+
 // Every void that touches the local dates from one to another.
 void PrintVoids(core::DateSerial fromDate, core::DateSerial toDate, core::VoidConvention convention,
                 const core::ZoneSource& zone, bool json, std::ostream& out) {
@@ -48,9 +54,9 @@ void PrintVoids(core::DateSerial fromDate, core::DateSerial toDate, core::VoidCo
     }
     out << "Луна без курса: " << core::ConventionText(convention) << "\n";
     for (const core::VoidOfCourse& v : voids) {
-        out << "с " << core::FormatDateMinute(conv.UTToLocal(v.beginUt)) << " до "
-            << core::FormatDateMinute(conv.UTToLocal(v.endUt)) << ", " << core::SignName(v.sign)
-            << " → " << core::SignName(v.nextSign) << ", " << core::LastAspectLine(v) << "\n";
+        out << "с " << Minute(conv.UTToLocal(v.beginUt)) << " до "
+            << Minute(conv.UTToLocal(v.endUt)) << ", " << core::SignName(v.sign) << " → "
+            << core::SignName(v.nextSign) << ", " << core::LastAspectLine(v) << "\n";
     }
     out << "Периодов без курса: " << voids.size() << "\n";
 }

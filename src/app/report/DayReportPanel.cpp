@@ -6,6 +6,7 @@
 
 #include "app/report/ShadowLabel.h"
 #include "app/report/SkyFactsLines.h"
+#include "app/report/VoidOfCourseLines.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 
@@ -35,6 +36,9 @@ DayReportPanel::DayReportPanel(QWidget* parent) : QFrame(parent) {
     signLines_->AddBottomRow(reportPicture_);
     picture_->AddMarker();
     sky_ = std::make_unique<MoonSkyLines>(this);
+    voidOfCourse_ = new VoidOfCourseLines(this, reportPicture_->width(),
+                                          kVoidHeight / VoidOfCourseLines::kRows);
+    voidOfCourse_->move(reportPicture_->x(), kHeight - kSkyFactsHeight - kVoidHeight - 3);
     static_assert(kSkyFactsHeight == SkyFactsLines::kHeight);
     // Under the picture, as wide as it.
     skyFacts_ = new SkyFactsLines(this, reportPicture_->width());

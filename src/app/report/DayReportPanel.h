@@ -24,6 +24,7 @@ namespace noctiva::app {
 
 class ShadowLabel;
 class SkyFactsLines;
+class VoidOfCourseLines;
 
 class DayReportPanel : public QFrame {
     Q_OBJECT
@@ -34,9 +35,12 @@ class DayReportPanel : public QFrame {
     // the picture.
     static constexpr int kSkyHeight = 46;
     static constexpr int kWidth = 192;
+    // The void-of-course Moon's two rows take the kVoidHeight pixels below
+    // those.
+    static constexpr int kVoidHeight = 26;
     // The Moon's distance, the day's apsis and eclipses, under those.
     static constexpr int kSkyFactsHeight = 90;  // SkyFactsLines::kHeight
-    static constexpr int kHeight = 484 + kSkyHeight + kSkyFactsHeight;
+    static constexpr int kHeight = 484 + kSkyHeight + kVoidHeight + kSkyFactsHeight;
 
     explicit DayReportPanel(QWidget* parent = nullptr);
     ~DayReportPanel() override;
@@ -119,6 +123,8 @@ class DayReportPanel : public QFrame {
     QWidget* marker() const;
     ShadowLabel* shadowLabel(const QString& yellowName) const;
     QLabel* eventLabel(int which) const;
+    // The void-of-course Moon's lines, below the Moon's rise and set.
+    VoidOfCourseLines* voidOfCourse() const { return voidOfCourse_; }
     // The distance, apsis and eclipse lines at the bottom.
     SkyFactsLines* skyFacts() const { return skyFacts_; }
 
@@ -137,6 +143,7 @@ class DayReportPanel : public QFrame {
     std::unique_ptr<MoonDisc> moon_;
     std::unique_ptr<SignLines> signLines_;
     std::unique_ptr<MoonSkyLines> sky_;
+    VoidOfCourseLines* voidOfCourse_ = nullptr;
     SkyFactsLines* skyFacts_ = nullptr;
     std::array<QLabel*, 4> events_{};  // previous new, next new, previous full, next full
     QLabel* newMoonIcon_ = nullptr;

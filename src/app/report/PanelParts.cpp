@@ -44,8 +44,9 @@ constexpr int kMarkerTwips = 240;
 // The rows of the Moon's rise, transit and set, below the picture.
 constexpr int kSkyRows = MoonSkyLines::kRows;
 constexpr int kSkyTop = kPicturePos.y() + kPictureHeight;
-constexpr int kSkyRowHeight =
-    (DayReportPanel::kHeight - DayReportPanel::kSkyFactsHeight - kSkyTop - 3) / kSkyRows;
+constexpr int kSkyRowHeight = (DayReportPanel::kHeight - DayReportPanel::kVoidHeight -
+                               DayReportPanel::kSkyFactsHeight - kSkyTop - 3) /
+                              kSkyRows;
 const QString kSkyToolTip = QStringLiteral("Восход, кульминация и заход Луны");
 
 // A text of the panel lying over the Moon picture: positioned in the Moon

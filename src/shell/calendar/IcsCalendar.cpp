@@ -280,7 +280,7 @@ std::string EventSummary(const core::MoonEvent& e) {
 }
 
 std::optional<CalendarWhat> ParseCalendarWhat(const std::string& text) {
-    CalendarWhat what{{false, false, false, false}, false, false, false};
+    CalendarWhat what{{false, false, false, false}, false, false, false, false};
     std::string rest;  // the words of the four kinds
     size_t begin = 0;
     for (;;) {
@@ -296,6 +296,8 @@ std::optional<CalendarWhat> ParseCalendarWhat(const std::string& text) {
             what.eclipses = true;
         } else if (word == "apsides") {
             what.apsides = true;
+        } else if (word == "voc") {
+            what.voids = true;
         } else {
             rest += (rest.empty() ? "" : ",") + word;
         }
@@ -312,6 +314,13 @@ std::optional<CalendarWhat> ParseCalendarWhat(const std::string& text) {
         what.kinds = *kinds;
     }
     return what;
+}
+
+std::string VoidDescription(const core::VoidOfCourse& v, core::VoidConvention convention) {
+    std::string text = core::LastAspectLine(v);
+    text += "\nЛуна без курса: ";
+    text += core::ConventionText(convention);
+    return text;
 }
 
 std::string RiseSummary(core::SkyEventKind kind) {
@@ -405,7 +414,7 @@ std::optional<std::string> WriteMoonCalendar(const CalendarRequest& request,
             }
         }
     }
-    if (sky.eclipses || sky.apsides) {
+    if (sky.eclipses || sky.apsides || sky.voids != nullptr) {
         const core::TimeConverter conv(zone);
         const core::DateSerial fromUt = conv.LocalToUT(request.fromDate);
         const core::DateSerial toUt =
@@ -426,6 +435,15 @@ std::optional<std::string> WriteMoonCalendar(const CalendarRequest& request,
                                std::string(a.perigee ? "Перигей, " : "Апогей, ") +
                                    core::KilometresText(a.distanceKm),
                                out);
+            }
+        }
+        if (sky.voids != nullptr) {
+            // The voids that touch the dates, however long the range: a year
+            // takes a fraction of a second.
+            for (const core::VoidOfCourse& v :
+                 core::VoidsOfCourse(*sky.voids, sky.convention, fromUt, toUt)) {
+                writer.Span("voc", v.beginUt, v.beginUt, v.endUt, "Луна без курса",
+                            VoidDescription(v, sky.convention), out);
             }
         }
     }

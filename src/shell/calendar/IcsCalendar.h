@@ -12,6 +12,7 @@
 #include "core/MoonSky.h"
 #include "core/Spans.h"
 #include "core/TimeBase.h"
+#include "core/VoidOfCourse.h"
 
 namespace noctiva::calendar {
 
@@ -38,9 +39,14 @@ struct CalendarSky {
     // at its greatest phase when none is), every contact in its description.
     bool eclipses = false;
     bool apsides = false;  // "Перигей" and "Апогей" with the distance
+    // With planets, one event per void-of-course Moon under the convention,
+    // from its last aspect to the ingress, the convention named in its
+    // description.
+    const core::PlanetSky* voids = nullptr;
+    core::VoidConvention convention = core::VoidConvention::Modern;
 };
 
-// The four kinds, "rises", "eclipses" and "apsides", joined by commas in any
+// The four kinds, "rises", "eclipses", "apsides" and "voc", joined by commas in any
 // order and choice, at least one; nothing for an empty list, an empty item
 // or an unknown word.
 struct CalendarWhat {
@@ -48,6 +54,7 @@ struct CalendarWhat {
     bool rises = false;
     bool eclipses = false;
     bool apsides = false;
+    bool voids = false;  // "voc"
 };
 std::optional<CalendarWhat> ParseCalendarWhat(const std::string& text);
 
@@ -97,6 +104,10 @@ std::optional<std::string> WriteMoonCalendar(const CalendarRequest& request,
 // The summary of a moon event: "Новолуние", "Полнолуние", "5-й лунный день",
 // "Луна в Водолее".
 std::string EventSummary(const core::MoonEvent& e);
+// The description of a void's event: its last aspect and the convention,
+// "последний аспект: трин Юпитеру\nЛуна без курса: современная (Солнце –
+// Плутон)".
+std::string VoidDescription(const core::VoidOfCourse& v, core::VoidConvention convention);
 // "Восход Луны", "Заход Луны"; "" for a transit.
 std::string RiseSummary(core::SkyEventKind kind);
 

@@ -11,6 +11,7 @@
 #include "app/Dialogs.h"
 #include "app/Form1.h"
 #include "app/MonthVoids.h"
+#include "app/SkyOptions.h"
 #include "app/VoidOptions.h"
 #include "app/VoidWorker.h"
 #include "app/WindowCommands.h"

@@ -192,7 +192,8 @@ void DayReportPanelTest::designState() {
     const DayReportPanel panel;
     // 484 pixels and the lines of the Moon's rise and set.
     QCOMPARE(panel.size(),
-             QSize(192, 484 + DayReportPanel::kSkyHeight + DayReportPanel::kSkyFactsHeight));
+             QSize(192, 484 + DayReportPanel::kSkyHeight + DayReportPanel::kVoidHeight +
+                            DayReportPanel::kSkyFactsHeight));
     QCOMPARE(panel.reportPicture()->geometry(), QRect(6, 6, 180, 472));
     QCOMPARE(panel.moonPicture()->geometry(), QRect(5, 8, 170, 170));
     QCOMPARE(panel.shadowLabel("Label9")->text(), QStringLiteral("Лунный день:"));

@@ -11,13 +11,12 @@
 #include <QPageSize>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "ShellCommand.h"
 #include "core/Zodiac.h"
 #include "notes/NoteStore.h"
 #include "platform/SettingsStore.h"
@@ -25,25 +24,10 @@
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
+using Outcome = noctiva::tools::Command;
 
 Outcome Shell(const std::string& command) {
-    Outcome r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return r;
-    }
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        r.out.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return noctiva::tools::RunCommand(command);
 }
 
 std::string Quoted(const QString& s) {

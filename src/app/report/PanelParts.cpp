@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QStringList>
 #include <numbers>
+#include <utility>
 
 #include <cmath>
 
@@ -86,10 +87,9 @@ ReportPicture::ReportPicture(QWidget* panel) {
         QPainter painter(&background_);
         painter.drawImage(0, 0, picture);
     }
-    canvas_ = background_;
     label_ = new QLabel(panel);
-    label_->setGeometry(QRect(kPicturePos, canvas_.size()));
-    label_->setPixmap(QPixmap::fromImage(canvas_));
+    label_->setGeometry(QRect(kPicturePos, background_.size()));
+    label_->setPixmap(QPixmap::fromImage(background_));
 }
 
 void ReportPicture::AddMarker() {
@@ -143,7 +143,11 @@ void ReportPicture::ShowSignPicture(int sign) {
 
 void ReportPicture::paintLargePicture(const QImage& picture) {
     const QRect area(QPoint(0, kLargePictureTop), picture.size());
-    QPainter painter(&canvas_);
+    // Painted into what the label shows, which then takes the result over:
+    // no third copy of the picture stays besides the background and the
+    // label's own.
+    QImage canvas = label_->pixmap().toImage();
+    QPainter painter(&canvas);
     // The new picture replaces the old one entirely, even where it is
     // transparent.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -151,7 +155,7 @@ void ReportPicture::paintLargePicture(const QImage& picture) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(area.topLeft(), picture);
     painter.end();
-    label_->setPixmap(QPixmap::fromImage(canvas_));
+    label_->setPixmap(QPixmap::fromImage(std::move(canvas)));
 }
 
 MoonDisc::MoonDisc(QWidget* picture) {
@@ -160,10 +164,9 @@ MoonDisc::MoonDisc(QWidget* picture) {
     const qreal ratio = qApp->devicePixelRatio();
     disc_ = pictures::render(u"moon", QSize(kMoonSize, kMoonSize) * ratio);
     disc_.setDevicePixelRatio(ratio);
-    phaseImage_ = disc_;
     picture_ = new QLabel(picture);
     picture_->setGeometry(QRect(kMoonPos, QSize(kMoonSize, kMoonSize)));
-    picture_->setPixmap(QPixmap::fromImage(phaseImage_));
+    picture_->setPixmap(QPixmap::fromImage(disc_));
     picture_->setToolTip(QStringLiteral("Фаза в реальном времени"));
 
     using Shadow = ShadowLabel::Shadow;
@@ -177,9 +180,16 @@ MoonDisc::MoonDisc(QWidget* picture) {
                      Shadow::SystemText, platform::UiFont(9.75));
 }
 
+QImage MoonDisc::phaseImage() const {
+    return picture_->pixmap().toImage();
+}
+
 void MoonDisc::ShowPhase(float angle) {
-    DrawPhase(angle, phaseImage_, disc_);
-    picture_->setPixmap(QPixmap::fromImage(phaseImage_));
+    // Drawn over what the label shows (kept as it is for an angle that is
+    // not a number), which then takes the result over.
+    QImage phase = phaseImage();
+    DrawPhase(angle, phase, disc_);
+    picture_->setPixmap(QPixmap::fromImage(std::move(phase)));
 }
 
 void MoonDisc::SetPhaseText(const QString& text) {

@@ -50,7 +50,6 @@ class ReportPicture {
 
     QLabel* label_ = nullptr;   // background, sign picture or wheel, the controls below
     QLabel* marker_ = nullptr;  // the Moon on the ecliptic wheel
-    QImage canvas_;             // what the label shows: the background and the painted picture
     QImage background_;         // the bare background, to restore under a new picture
     QString pictureTag_;
     int signPaintCount_ = 0;
@@ -68,7 +67,8 @@ class MoonDisc {
     void ShowPhase(float angle);
     void SetPhaseText(const QString& text);
     QLabel* picture() const { return picture_; }
-    QImage phaseImage() const { return phaseImage_; }
+    // The disc with its phase, as shown.
+    QImage phaseImage() const;
 
     ShadowLabel* caption = nullptr;
     ShadowLabel* lunarDay = nullptr;
@@ -78,7 +78,6 @@ class MoonDisc {
   private:
     QLabel* picture_ = nullptr;
     QImage disc_;
-    QImage phaseImage_;
 };
 
 // The Moon's position above the sign picture, and the bottom row: the rising

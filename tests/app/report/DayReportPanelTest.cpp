@@ -209,7 +209,8 @@ void DayReportPanelTest::designState() {
     QVERIFY(!panel.markerShown());
     QVERIFY(!panel.risingShown());
     QVERIFY(!panel.fallingShown());
-    QVERIFY(panel.phaseImage() == Disc());
+    // As shown: a disc with no transparent pixel is kept without alpha.
+    QVERIFY(panel.phaseImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == Disc());
     QCOMPARE(panel.moonPicture()->toolTip(), QStringLiteral("Фаза в реальном времени"));
     QCOMPARE(panel.shadowLabel("Label23")->toolTip(), QStringLiteral("Качество дня"));
     const QStringList eventTips = {"Предыдущее новолуние", "Следующее новолуние",

@@ -17,10 +17,12 @@ constexpr QColor kEclipseColour{0xC0, 0x10, 0x10};
 constexpr QColor kApsisColour{0x20, 0x50, 0xC0};
 constexpr QColor kSupermoonColour{0xE0, 0x90, 0x00};
 
+}  // namespace
+
 // The strip on a cell's left edge; the pointer passes through it.
-class MarkStrip : public QWidget {
+class SkyMarkStrip : public QWidget {
   public:
-    explicit MarkStrip(QWidget* cell) : QWidget(cell) {
+    explicit SkyMarkStrip(QWidget* cell) : QWidget(cell) {
         setObjectName(QStringLiteral("SkyMark"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
@@ -56,14 +58,6 @@ class MarkStrip : public QWidget {
   private:
     core::DayMark mark_;
 };
-
-MarkStrip* StripOf(Day* cell) {
-    // Only the strip has that name among the cell's own children.
-    auto* strip = cell->findChild<QWidget*>(QStringLiteral("SkyMark"), Qt::FindDirectChildrenOnly);
-    return strip != nullptr ? static_cast<MarkStrip*>(strip) : new MarkStrip(cell);
-}
-
-}  // namespace
 
 SkyMarks::SkyMarks(CalendarPage& calendar, const core::ZoneSource& zone, QObject* parent)
     : QObject(parent), calendar_(calendar), zone_(zone), place_(core::DefaultPlace()) {
@@ -101,8 +95,12 @@ void SkyMarks::Show(int year, int month) {
     }
     for (int i = 0; i < CalendarPage::kCells; ++i) {
         Day* cell = calendar_.cell(i);
+        SkyMarkStrip*& strip = strips_[static_cast<size_t>(i)];
+        if (strip == nullptr) {
+            strip = new SkyMarkStrip(cell);
+        }
         const int day = cell->GetDay();
-        StripOf(cell)->Set(day > 0 ? marks[static_cast<size_t>(day - 1)] : core::DayMark{});
+        strip->Set(day > 0 ? marks[static_cast<size_t>(day - 1)] : core::DayMark{});
     }
 }
 
@@ -123,12 +121,11 @@ QString SkyMarks::TipLines(int year, int month, int day) const {
 }
 
 QString SkyMarks::markOf(int index) const {
-    const auto* widget = calendar_.cell(index)->findChild<const QWidget*>(
-        QStringLiteral("SkyMark"), Qt::FindDirectChildrenOnly);
-    if (widget == nullptr || widget->isHidden()) {
+    const SkyMarkStrip* strip = strips_.at(static_cast<size_t>(index));
+    if (strip == nullptr || strip->isHidden()) {
         return {};
     }
-    const core::DayMark& m = static_cast<const MarkStrip*>(widget)->mark();
+    const core::DayMark& m = strip->mark();
     QStringList parts;
     if (m.eclipse != core::EclipseMark::None) {
         parts << (m.eclipse == core::EclipseMark::Seen ? QStringLiteral("eclipse")

@@ -11,13 +11,14 @@
 #include <array>
 #include <optional>
 
+#include "app/CalendarPage.h"
 #include "core/DaySky.h"
 #include "core/Place.h"
 #include "core/TimeBase.h"
 
 namespace noctiva::app {
 
-class CalendarPage;
+class SkyMarkStrip;
 
 class SkyMarks : public QObject {
     Q_OBJECT
@@ -58,6 +59,8 @@ class SkyMarks : public QObject {
     std::array<core::DayMark, 31> cached_{};
     std::optional<std::pair<int, int>> shown_;  // year and month on the grid
     int computed_ = 0;
+    // Each cell's strip, made at the first month shown (the cells stay).
+    std::array<SkyMarkStrip*, CalendarPage::kCells> strips_{};
 };
 
 }  // namespace noctiva::app
